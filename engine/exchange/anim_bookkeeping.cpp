@@ -36,7 +36,7 @@ Text6 connection_target(int code, std::string_view operands) {
   const auto items = operand_items(operands);
   const std::size_t n = items.size();
   if (code == if_) {
-    if (n < 2) return Text6();
+    if (n < 2 || is_if_assignment(operands)) return Text6();
     if (is_function_mark(items[n - 1])) return Text6();
     return target_name(items[n - 1]);
   }
@@ -182,6 +182,12 @@ std::vector<std::string> operand_items(std::string_view operands) {
   }
   items.push_back(item);
   return items;
+}
+
+bool is_if_assignment(std::string_view operands) {
+  // IF A rel B,target=value: an "=" after the condition's item.
+  const auto items = operand_items(operands);
+  return std::any_of(items.begin() + 1, items.end(), [](const std::string& i) { return i.find('=') != std::string::npos; });
 }
 
 std::string operation_word(int code) {
