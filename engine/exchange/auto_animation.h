@@ -53,8 +53,8 @@ std::string operation_word(int code);
 
 // ---- Model check and layout file ----
 // Stops the engine (message in the ATF file) for a WAITIF with a C
-// operand, an address function or too many blocks; otherwise computes the
-// layout lines.
+// operand, an address function, too many blocks, or a model whose animated
+// copy could not run; otherwise computes the layout lines.
 void check_auto_animation(Engine& e);
 // Writes the layout file and closes it.
 void write_anim_layout(Engine& e);
