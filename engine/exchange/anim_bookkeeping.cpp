@@ -136,12 +136,6 @@ bool has_letter(std::string_view s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return is_letter(c); });
 }
 
-// In an animated copy (an ANI file), true for a block line that the
-// rewriter added: object creation and placing, the dummy delays, the
-// listing lines, the label lines of WAITIF and the return points at the
-// end. A label that the copy moved from a block onto an added line is
-// kept for the next block; a return point's label stands for the label
-// its GOTO leads on to.
 // A parameter: P$name or Pj.
 bool is_parameter(std::string_view t) {
   return t.size() >= 2 && t[0] == 'P' && (t[1] == '$' || is_digit_char(t[1]));
@@ -164,6 +158,12 @@ bool sets_object(const AnimStatement& s, std::string_view ops) {
   return is_parameter(value) || (!s.label.is_blank() && value.rfind(count, 0) == 0);
 }
 
+// In an animated copy (an ANI file), true for a block line that the
+// rewriter added: object creation and placing, the dummy delays, the
+// listing lines, the label lines of WAITIF and the return points at the
+// end. A label that the copy moved from a block onto an added line is
+// kept for the next block; a return point's label stands for the label
+// its GOTO leads on to.
 bool added_to_copy(AnimState& a, const AnimStatement& s) {
   const std::string ops = upper(trim_blanks(s.operands));
   const std::string_view label = s.label.trimmed();
