@@ -36,7 +36,7 @@ Text6 connection_target(int code, std::string_view operands) {
   const auto items = operand_items(operands);
   const std::size_t n = items.size();
   if (code == if_) {
-    if (n < 2) return Text6();
+    if (n < 2 || is_if_assignment(operands)) return Text6();
     if (is_function_mark(items[n - 1])) return Text6();
     return target_name(items[n - 1]);
   }
@@ -92,8 +92,12 @@ bool locate_block(Engine& e, int block, std::string_view comment) {
   b.row = prev.row + row_offset;
   b.segment = prev.segment + column_offset;
   ++a.located_count;
-  // An unlabelled located block gets a layout label COMn, and its
-  // predecessor a connection line to it. The names carry one digit.
+  // An unlabelled located block gets a layout label COMn (the names carry
+  // one digit), and its predecessor a connection line to it, unless the
+  // predecessor is an IF, SPLIT or GOTO that leads elsewhere: that one
+  // keeps its line to its own target (the located block, bearing no label
+  // in the model, could be no return point's target), so the located
+  // block is drawn where its comment puts it with no line leading to it.
   if (b.label.is_blank() && a.located_count <= 9) {
     b.label.assign(std::string("COM") + static_cast<char>('0' + a.located_count));
     if (prev.return_point == 0) prev.target = b.label;
@@ -132,6 +136,28 @@ bool has_letter(std::string_view s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return is_letter(c); });
 }
 
+// A parameter: P$name or Pj.
+bool is_parameter(std::string_view t) {
+  return t.size() >= 2 && t[0] == 'P' && (t[1] == '$' || is_digit_char(t[1]));
+}
+
+// A LET of the copy's object parameter: given its number from its
+// creation line's entry count (FIGd LET P$SEGd=N$FIGd...), taken from
+// another segment's parameter (LET P$SEG2=P$SEG1), or raised by 10000 for
+// a SPLIT copy (LET+ P$SEGd,10000); the parameter may be a Pj.
+bool sets_object(const AnimStatement& s, std::string_view ops) {
+  if (s.op_code == let_plus) {
+    const std::size_t comma = ops.find(',');
+    return comma != std::string_view::npos && is_parameter(ops.substr(0, comma)) && ops.substr(comma) == ",10000";
+  }
+  if (s.op_code != let) return false;
+  const std::size_t eq = ops.find('=');
+  if (eq == std::string_view::npos || !is_parameter(ops.substr(0, eq))) return false;
+  const std::string_view value = ops.substr(eq + 1);
+  const std::string count = "N$" + std::string(s.label.trimmed());
+  return is_parameter(value) || (!s.label.is_blank() && value.rfind(count, 0) == 0);
+}
+
 // In an animated copy (an ANI file), true for a block line that the
 // rewriter added: object creation and placing, the dummy delays, the
 // listing lines, the label lines of WAITIF and the return points at the
@@ -141,18 +167,18 @@ bool has_letter(std::string_view s) {
 bool added_to_copy(AnimState& a, const AnimStatement& s) {
   const std::string ops = upper(trim_blanks(s.operands));
   const std::string_view label = s.label.trimmed();
-  const bool object_set = (s.op_code == let || s.op_code == let_plus) && ops.rfind("P$SEG", 0) == 0;
+  const bool object_set = sets_object(s, ops);
   const bool return_place = s.op_code == anim && ops.find(",GOT") != std::string::npos;
   if (!label.empty() && ((s.op_code == let_plus && object_set) || return_place)) a.copy_return_label = s.label;
   if (!a.copy_return_label.is_blank()) {
     if (s.op_code == go_to) a.copy_return_targets.emplace_back(a.copy_return_label, target_name(ops));
     return true;
   }
-  // The user's ADVANCE keeps no label in the copy: a labelled one without
-  // operand holds a WAITIF's label.
+  // A labelled ADVANCE without operand holds a WAITIF's label; the
+  // listing lines print "WRITE BLOnT".
   const bool added = s.op_code == anim || object_set ||
                      (s.op_code == advance && (ops == "X$DUM" || (ops.empty() && !label.empty()))) ||
-                     (s.op_code == print && label.rfind("BLOT", 0) == 0);
+                     (s.op_code == print && ops.rfind("'WRITE BLO", 0) == 0);
   if (added && !label.empty() && !object_set && s.op_code != print) a.copy_pending_label = s.label;
   return added;
 }
@@ -182,6 +208,12 @@ std::vector<std::string> operand_items(std::string_view operands) {
   }
   items.push_back(item);
   return items;
+}
+
+bool is_if_assignment(std::string_view operands) {
+  // IF A rel B,target=value: an "=" after the condition's item.
+  const auto items = operand_items(operands);
+  return std::any_of(items.begin() + 1, items.end(), [](const std::string& i) { return i.find('=') != std::string::npos; });
 }
 
 std::string operation_word(int code) {

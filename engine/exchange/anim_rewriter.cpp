@@ -7,6 +7,7 @@
 // it elsewhere, and destroy it at its TERMINATE.
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "io/channels.h"
 #include "io/fixed_format.h"
 #include "model/engine.h"
+#include "model/limits.h"
 #include "support/diagnostics.h"
 #include "support/stop.h"
 #include "support/text_routines.h"
@@ -46,21 +48,142 @@ std::string join_items(const std::vector<std::string>& items) {
   return s;
 }
 
+std::string upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = upcased(c);
+  return u;
+}
+
+// The names the model uses that the copy must leave to it: its labels,
+// its named parameters (P$name) and the numbers of its plain ones (Pj,
+// P*j, PjNAME).
+struct ModelNames {
+  std::set<std::string> labels;
+  std::set<std::string> parameters;  // the names after P$
+  std::set<int> numbered;            // j
+};
+
+bool is_name_char(char c) { return is_letter(c) || is_digit_char(c); }
+
+void note_parameters(ModelNames& m, std::string_view operands) {
+  const std::string u = upper(operands);
+  bool quoted = false;
+  for (std::size_t i = 0; i < u.size(); ++i) {
+    if (u[i] == '\'') quoted = !quoted;
+    if (quoted || u[i] != 'P') continue;
+    // A P inside a name (SP1, X$P1, FN$P1) is no parameter.
+    if (i > 0 && (is_name_char(u[i - 1]) || u[i - 1] == '$' || u[i - 1] == '.')) continue;
+    std::size_t k = i + 1;
+    if (k < u.size() && u[k] == '$') {
+      std::size_t end = k + 1;
+      while (end < u.size() && is_name_char(u[end])) ++end;
+      if (end > k + 1) m.parameters.insert(u.substr(k + 1, end - k - 1));
+      continue;
+    }
+    if (k < u.size() && u[k] == '*') ++k;
+    int number = 0;
+    std::size_t digits = 0;
+    while (k < u.size() && is_digit_char(u[k]) && digits < 2) number = 10 * number + (u[k++] - '0'), ++digits;
+    if (digits > 0) m.numbered.insert(number);
+  }
+}
+
+ModelNames model_names(const AnimState& a) {
+  ModelNames m;
+  for (const AnimStatement& s : a.statements) {
+    if (s.op_code == 0) continue;
+    if (!s.label.is_blank()) m.labels.insert(std::string(s.label.trimmed()));
+    note_parameters(m, s.operands);
+  }
+  return m;
+}
+
+// A name of the copy's own that the model does not use: the preferred
+// one, or that name with another first letter. The name is taken.
+std::string fresh_name(std::set<std::string>& taken, const std::string& preferred) {
+  std::string name = preferred;
+  while (taken.count(name) != 0) {
+    name[0] = name[0] == 'Z' ? 'A' : static_cast<char>(name[0] + 1);
+    if (name == preferred) break;  // every letter taken: the translator says so
+  }
+  taken.insert(name);
+  return name;
+}
+
+// Parameters a transaction has, and those written as Pj.
+constexpr int k_transaction_parameters = 12;
+constexpr int k_plain_parameters = 9;
+
+// The parameter that holds the object of each segment's transactions:
+// P$SEGd (another name where the model has that one) while the model
+// numbers no parameter itself, else the lowest numbers Pj that the model
+// leaves free (named parameters take the numbers from 1, and a plain
+// parameter with the number of a named one is refused). Empty when the
+// model leaves too few.
+std::vector<std::string> object_parameters(const ModelNames& m, int segments) {
+  std::vector<std::string> objects;
+  const int named = static_cast<int>(m.parameters.size());
+  if (m.numbered.empty()) {
+    if (named + segments > k_transaction_parameters) return {};
+    std::set<std::string> taken = m.parameters;
+    for (int d = 1; d <= segments; ++d) objects.push_back("P$" + fresh_name(taken, "SEG" + std::to_string(d)));
+    return objects;
+  }
+  for (int j = named + 1; j <= k_plain_parameters && static_cast<int>(objects.size()) < segments; ++j) {
+    if (m.numbered.count(j) == 0) objects.push_back("P" + std::to_string(j));
+  }
+  if (static_cast<int>(objects.size()) < segments) return {};
+  return objects;
+}
+
+int copy_segments(const AnimState& a) { return std::clamp(a.segment_count, 0, k_anim_segment_limit); }
+
+// True when a SEIZE or PREEMPT is the next block after statement i: the
+// copy then keeps the two together, as a facility entered right after
+// ARRIVE keeps no queue of its own.
+bool facility_entry_follows(const AnimState& a, std::size_t i) {
+  for (std::size_t j = i + 1; j < a.statements.size(); ++j) {
+    const int code = a.statements[j].op_code;
+    if (code >= 1 && code < simulate) return code == seize || code == preempt;
+  }
+  return false;
+}
+
+// ARRIVE, or QUEUE, its other word.
+bool joins_line(const AnimStatement& s) { return s.op_code == arrive || upper(trim_blanks(s.word)) == "QUEUE"; }
+
 class Rewriter {
  public:
-  explicit Rewriter(Engine& e) : e_(e), a_(e.anim), debug_(e.ctl.debug_mode) {}
+  explicit Rewriter(Engine& e)
+      : e_(e), a_(e.anim), debug_(e.ctl.debug_mode), names_(model_names(a_)), taken_(names_.labels),
+        objects_(object_parameters(names_, copy_segments(a_))) {}
 
   void run() {
-    for (const AnimStatement& s : a_.statements) rewrite(s);
+    for (std::size_t i = 0; i < a_.statements.size(); ++i) {
+      index_ = i;
+      rewrite(a_.statements[i]);
+    }
     write_return_points();
     if (!start_line_.empty()) out(start_line_);
     out("   END");
   }
 
  private:
-  void out(std::string_view line) { e_.ch.write(k_ani_model_unit, trim_right(line)); }
+  // A line that began with EX would be read as an EX statement: it is
+  // written one column to the right, where a label still is one.
+  void out(std::string_view line) {
+    const std::string_view l = trim_right(line);
+    const bool ex = l.size() >= 2 && upcased(l[0]) == 'E' && upcased(l[1]) == 'X';
+    if (ex && l.size() < k_statement_width) e_.ch.write(k_ani_model_unit, " " + std::string(l));
+    else e_.ch.write(k_ani_model_unit, l);
+  }
 
-  std::string object() const { return "P$SEG" + std::to_string(segment_); }
+  // The parameter that holds the object of segment d's transactions.
+  std::string object_of(int d) const {
+    if (d >= 1 && d <= static_cast<int>(objects_.size())) return objects_[static_cast<std::size_t>(d - 1)];
+    return "P$SEG" + std::to_string(d);
+  }
+  std::string object() const { return object_of(segment_); }
   std::string block_text() const { return std::to_string(block_); }
 
   // The statement as the animated model holds it: four blanks, the label,
@@ -79,9 +202,11 @@ class Rewriter {
   void listing_line() {
     if (!debug_) return;
     const std::string n = block_text();
-    // A PRINT labelled BLOTn that writes "WRITE BLOnT" and its own entry
-    // count (width 0: the standard form), the number in one or two digits.
-    const std::string text = " BLOT" + n + (n.size() == 1 ? "  " : " ") + "PRINT 'WRITE BLO" + n + "T',N$BLOT" + n + ",0";
+    // A PRINT labelled BLOTn (another first letter where the model has that
+    // label) that writes "WRITE BLOnT" and its own entry count (width 0:
+    // the standard form), the number in one or two digits.
+    const std::string label = fresh_name(taken_, "BLOT" + n);
+    const std::string text = " " + label + (n.size() == 1 ? "  " : " ") + "PRINT 'WRITE BLO" + n + "T',N$" + label + ",0";
     out(io::read_a(text, 47));
   }
   void dummy_advance() { out("     ADVANCE X$DUM"); }
@@ -127,7 +252,7 @@ class Rewriter {
     for (const AnimBlock& b : a_.blocks) {
       if (b.label != target) continue;
       if (b.generate_segment != from_segment && b.generate_segment >= 1) {
-        out("     LET P$SEG" + std::to_string(b.generate_segment) + "=P$SEG" + std::to_string(from_segment));
+        out("     LET " + object_of(b.generate_segment) + "=" + object_of(from_segment));
       }
       break;
     }
@@ -163,24 +288,20 @@ class Rewriter {
     std::string operands = retarget(s, label);
     if (trim_right(copy_line(s, Text6(), operands)).size() > k_statement_width) {
       label = short_label(b.return_point);
-      operands = retarget(s, label);
+    } else {
+      label = fresh_name(taken_, label);
     }
+    operands = retarget(s, label);
     returns_.push_back({b.return_point, segment_, from_split, b.target, label});
     return operands;
   }
 
   // Three letters: "G" and the return point's number in two letters (A 0
   // to Z 25; a third character may not be a digit), or, when the model has
-  // that label already, the next letter in place of the G.
+  // that label already, another letter in place of the G.
   std::string short_label(int number) {
     const std::string tail{static_cast<char>('A' + number / 26 % 26), static_cast<char>('A' + number % 26)};
-    for (char first = 'G';; ++first) {
-      const std::string label = first + tail;
-      const bool taken = std::any_of(a_.statements.begin(), a_.statements.end(),
-                                     [&](const AnimStatement& t) { return t.label.trimmed() == label; }) ||
-                         std::any_of(returns_.begin(), returns_.end(), [&](const ReturnPoint& r) { return r.label == label; });
-      if (!taken || first == 'Z') return label;
-    }
+    return fresh_name(taken_, "G" + tail);
   }
 
   // The number of segment d's k-th object (k = N$FIGd, the entries of its
@@ -191,10 +312,10 @@ class Rewriter {
   // a SPLIT copy (its parent's number + 10000) stays among the numbers of
   // its parent's segment. Written with r = (k - 1) % 1000, as the model's
   // expressions have no integer division: m k - (m - 1) r + 1000 (d - 1) - (m - 1).
-  std::string object_number(int d) const {
+  std::string object_number(int d, const std::string& creation_label) const {
     const int segments = std::clamp(a_.segment_count, 1, k_anim_segment_limit);
     const int m = segments == 1 ? 1 : segments == 2 ? 2 : segments <= 5 ? 5 : 10;
-    const std::string k = "N$FIG" + std::to_string(d);
+    const std::string k = "N$" + creation_label;
     if (m == 1) return k;
     const int offset = 1000 * (d - 1) - (m - 1);
     std::string value = k + "*" + std::to_string(m) + "-(" + k + "-1)%1000";
@@ -235,15 +356,22 @@ class Rewriter {
         ++segment_;
         if (segment_ > k_anim_segment_limit) statement_error(s, " Too many GENERATE blocks for automatic animation");
         {
+          // FIGd labels the creation line (its entry count numbers the
+          // objects) and names the segment's class.
           const std::string d = std::to_string(segment_);
-          out("FIG" + d + "  LET " + object() + "=" + object_number(segment_));
+          const std::string label = fresh_name(taken_, "FIG" + d);
+          out(io::read_a(label, 4) + "  LET " + object() + "=" + object_number(segment_, label));
           out("      ANIM CREATE," + object() + ",FIG" + d);
         }
         return;
       case advance:
-        listing_line();
-        place_at_block(s.label);
-        out(copy_line(s, Text6(), s.operands));
+        // The ADVANCE keeps its label, so the model's W$ and N$ of it count
+        // as in the model; a labelled one gets its count line behind it,
+        // where transactions sent to the label pass too.
+        if (s.label.is_blank()) listing_line();
+        place_at_block(Text6());
+        out(copy_line(s));
+        if (!s.label.is_blank()) listing_line();
         return;
       case terminate:
         labelled_place(s.label);
@@ -252,6 +380,10 @@ class Rewriter {
         return;
       case if_:
       case if_alt:
+        // An IF that assigns does not branch: placed like any other block.
+        if (is_if_assignment(s.operands)) break;
+        rewrite_branch(s);
+        return;
       case split:
         rewrite_branch(s);
         return;
@@ -272,6 +404,12 @@ class Rewriter {
         return;
       default:
         break;
+    }
+    if (joins_line(s) && facility_entry_follows(a_, index_)) {
+      // Placed in front, so the SEIZE or PREEMPT still follows it directly.
+      place_before(s.label);
+      out(copy_line(s, Text6(), s.operands));
+      return;
     }
     out(copy_line(s));
     if (code < simulate) blank_prefixed_place();
@@ -307,7 +445,7 @@ class Rewriter {
       out(copy_line(s, Text6(), operands));
       return;
     }
-    returns_.push_back({b.return_point, segment_, false, b.target, "GOT" + std::to_string(b.return_point)});
+    returns_.push_back({b.return_point, segment_, false, b.target, fresh_name(taken_, "GOT" + std::to_string(b.return_point))});
     listing_line();
     place_at_block(s.label);
     dummy_advance();
@@ -320,13 +458,14 @@ class Rewriter {
     for (const ReturnPoint& r : returns_) {
       const std::string n = std::to_string(r.number);
       const std::string d = std::to_string(r.segment);
+      const std::string obj = object_of(r.segment);
       if (r.from_split) {
-        out(r.label + " LET+ P$SEG" + d + ",10000");
-        out("ANIM CREATE,P$SEG" + d + ",FIG" + d);
-        out("ANIM COLOR,P$SEG" + d + ",7");
-        out(" ANIM PLACE,P$SEG" + d + ",GOT" + n);
+        out(r.label + " LET+ " + obj + ",10000");
+        out("ANIM CREATE," + obj + ",FIG" + d);
+        out("ANIM COLOR," + obj + ",7");
+        out(" ANIM PLACE," + obj + ",GOT" + n);
       } else {
-        out("  " + r.label + " ANIM PLACE,P$SEG" + d + ",GOT" + n);
+        out("  " + r.label + " ANIM PLACE," + obj + ",GOT" + n);
       }
       dummy_advance();
       send_to(r.segment, r.target);
@@ -336,6 +475,10 @@ class Rewriter {
   Engine& e_;
   AnimState& a_;
   bool debug_;
+  ModelNames names_;
+  std::set<std::string> taken_;       // labels of the model and of the copy so far
+  std::vector<std::string> objects_;  // object parameter of segment 1, 2, ...
+  std::size_t index_ = 0;             // the statement being rewritten
   int block_ = 0;
   int segment_ = 0;
   std::string start_line_;
@@ -358,7 +501,49 @@ void copy_lines_after_end(Engine& e) {
   e.ch.close(unit);
 }
 
+// The special statements (one slot each of the translator's table) that
+// the copy holds: the ANIM lines it adds to every block (a PLACE; at a
+// GENERATE a CREATE, at a TERMINATE a PLACE and a DESTROY; none at an
+// ASSEMBLE; at an IF or GOTO that leads elsewhere a PLACE at the block and
+// one at its return point, a GOTO of one operand one more on its way; a
+// SPLIT's return point three), and the model's own GRAPH, TRACE, MATRIX,
+// ANIM and HELP statements.
+int copy_special_statements(const AnimState& a) {
+  int n = 0;
+  for (const AnimStatement& s : a.statements) {
+    if (upper(trim_blanks(s.word)) == "HELP") ++n;
+    const int code = s.op_code;
+    if (code < 1 || code >= simulate || s.block < 1) continue;
+    const bool returns = a.blocks[static_cast<std::size_t>(s.block)].return_point > 0;
+    switch (code) {
+      case generate: n += 1; break;
+      case terminate: n += 2; break;
+      case assemble: break;
+      case if_:
+      case if_alt: n += returns && !is_if_assignment(s.operands) ? 2 : 1; break;
+      case split: n += returns ? 4 : 1; break;
+      case go_to: n += !returns ? 1 : operand_items(s.operands).size() > 1 ? 2 : 3; break;
+      case graph:
+      case trace:
+      case matrix:
+      case anim: n += 2; break;
+      default: n += 1; break;
+    }
+  }
+  return n;
+}
+
 }  // namespace
+
+std::string_view animated_copy_refusal(const Engine& e) {
+  const AnimState& a = e.anim;
+  const int segments = copy_segments(a);
+  if (segments > 0 && object_parameters(model_names(a), segments).empty()) {
+    return " No free parameter for automatic animation";
+  }
+  if (copy_special_statements(a) > k_spec_limit) return " Too many blocks and branches for animation";
+  return {};
+}
 
 void prepare_auto_animation(Engine& e) {
   AnimState& a = e.anim;

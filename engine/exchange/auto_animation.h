@@ -45,13 +45,16 @@ void anim_enter_block(Engine& e, int block, std::string_view comment);
 void resolve_copy_return_points(Engine& e);
 // The items of an operand field, cut at commas outside apostrophes.
 std::vector<std::string> operand_items(std::string_view operands);
+// True for the operands of an IF that assigns (IF A rel B,target=value)
+// instead of sending transactions elsewhere.
+bool is_if_assignment(std::string_view operands);
 // The 9-character statement word of an operation code.
 std::string operation_word(int code);
 
 // ---- Model check and layout file ----
 // Stops the engine (message in the ATF file) for a WAITIF with a C
-// operand, an address function or too many blocks; otherwise computes the
-// layout lines.
+// operand, an address function, too many blocks, or a model whose animated
+// copy could not run; otherwise computes the layout lines.
 void check_auto_animation(Engine& e);
 // Writes the layout file and closes it.
 void write_anim_layout(Engine& e);
@@ -61,6 +64,10 @@ std::string build_layout_text_line(const std::string& block_line, const Text6& l
 std::string build_layout_message_line(const std::string& block_line, int block, char kind, const Text6& label);
 
 // ---- Animated model ----
+// The model check's refusal of a model whose animated copy could not run
+// (no parameter left for the objects, too many special statements); empty
+// when the copy can be made.
+std::string_view animated_copy_refusal(const Engine& e);
 // Writes the work file "animani" once per process.
 void prepare_auto_animation(Engine& e);
 // Writes the animated model (the model's ANI file); sets auto_animation_flag.

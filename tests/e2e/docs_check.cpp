@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -299,6 +300,65 @@ TEST(Examples, EachAgreesWithTheTheoryItStates) {
     ASSERT_TRUE(run_model(dir, c.model, text_of_file(src)));
     EXPECT_FALSE(fs::exists(dir / (fs::path(c.model).stem().string() + ".ERR")));
     c.check(dir, fs::path(c.model).stem().string());
+  }
+}
+
+// ---- The examples under automatic animation ----
+
+// The rows "| `examples/F` | `WORD operands` |" of the animation guide: the
+// examples whose animated copy overflows, and the statement that makes it
+// animate when put before the first GENERATE.
+std::map<std::string, std::string> animation_fixes() {
+  std::map<std::string, std::string> fixes;
+  for (const auto& l : lines_of_file(fs::path(DOCS_DIR) / "animation-and-front-end.md")) {
+    if (l.rfind("| `examples/", 0) != 0) continue;
+    const size_t a = l.find('`') + 1, b = l.find('`', a), c = l.find('`', b + 1) + 1, d = l.find('`', c);
+    fixes[l.substr(a + 9, b - a - 9)] = l.substr(c, d - c);
+  }
+  return fixes;
+}
+
+std::string with_statement_before_generate(const std::string& model, const std::string& statement) {
+  std::istringstream words(statement);
+  std::string word, operands;
+  words >> word >> operands;
+  std::string line = "       " + word;
+  line.resize(17, ' ');
+  std::istringstream in(model);
+  std::string out;
+  bool put = false;
+  for (std::string l; std::getline(in, l);) {
+    if (!put && l.rfind('*', 0) != 0 && l.find("GENERATE") != std::string::npos) {
+      out += line + operands + "\n";
+      put = true;
+    }
+    out += l + "\n";
+  }
+  return out;
+}
+
+TEST(Examples, EachAnimatesAsTheAnimationGuideSays) {
+  const auto fixes = animation_fixes();
+  EXPECT_FALSE(fixes.empty());
+  for (const auto& entry : fs::directory_iterator(EXAMPLES_DIR)) {
+    if (entry.path().extension() != ".txt") continue;
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    const std::string model = text_of_file(entry.path());
+    const fs::path dir = e2e::scratch_root() / "animated_examples" / entry.path().stem();
+    const fs::path atf = dir / (entry.path().stem().string() + ".ATF");
+    ASSERT_TRUE(run_model(dir, name, model, {"zwxyqani"}));
+    const auto fix = fixes.find(name);
+    if (fix != fixes.end()) {
+      // As the guide says: the copy overflows, and animates with the line.
+      const auto failed = lines_of_file(atf);
+      EXPECT_NE(std::find(failed.begin(), failed.end(), " Unspecified error nr    1"), failed.end());
+      ASSERT_TRUE(run_model(dir, name, with_statement_before_generate(model, fix->second), {"zwxyqani"}));
+    }
+    const auto trace = lines_of_file(atf);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_NE(rstrip(trace.front()), "Due to error, no ATF file produced") << trace[std::min<size_t>(2, trace.size() - 1)];
+    EXPECT_EQ(rstrip(trace.back()), " END");
   }
 }
 

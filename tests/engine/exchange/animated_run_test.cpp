@@ -170,18 +170,33 @@ INSTANTIATE_TEST_SUITE_P(AnimatedRun, ObjectNumbers,
                          ::testing::Values(SegmentCount{2, 2001}, SegmentCount{3, 5001}, SegmentCount{6, 10001}),
                          [](const auto& info) { return std::to_string(info.param.segments) + "Segments"; });
 
-TEST_F(AnimatedRun, AnimatedCopyIsAnimatedAsItStands) {
-  write_file("M.TXT", k_three_segments);
+// The three segments with a numbered parameter and labels that the copy
+// would make itself (its creation line, return point and count lines).
+const std::string k_three_segments_copy_names =
+    "       SIMULATE\n       LET       X$N=0\n"
+    "GEA    GENERATE  10,0,,4\nLTA    LET+      X$N,1\nLPA    LET       P1=X$N\n"
+    "IFA    IF        P1>2,GOT1\nADA    ADVANCE   3\nBLOT5  TERMINATE 1\n"
+    "GEB    GENERATE  15,0,,2\nGOT1   ADVANCE   2\nGOB    GOTO      THREE\n"
+    "GEC    GENERATE  20,0,,1\nTHREE  SPLIT     1,FIG1\nTEC    TERMINATE 1\n"
+    "FIG1   ADVANCE   1\nWTD    WAITIF    X$N<1\nTED    TERMINATE 1\n"
+    "       START     12\n       END\n";
+
+class AnimatedCopyAgain : public AnimatedRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AnimatedCopyAgain, IsAnimatedAsItStands) {
+  write_file("M.TXT", GetParam() ? k_three_segments_copy_names : k_three_segments);
   write_file("zwxyq.jav", "M.TXT\n     60\n");
   write_file("zwxyqani", "");
   write_file("zwxyqdeb", "");
   EXPECT_EQ(run_engine(*std::make_unique<Engine>()), 0);
+  ASSERT_EQ(read_file("M.ATF").rfind(" TIME", 0), 0u) << read_file("M.ATF");
   // The copy given as the model: run as it stands, with the same trace,
   // and laid out as the user's model, without views, colours and classes.
   write_file("zwxyq.jav", "M.ANI\n     60\n");
   auto again = std::make_unique<Engine>();
   EXPECT_EQ(run_engine(*again), 0);
   EXPECT_EQ(entries_at(*again, "THREE"), 5);
+  EXPECT_EQ(entries_at(*again, GetParam() ? "FIG1" : "ONE"), 5);
   EXPECT_EQ(read_file("MANI.ATF"), read_file("M.ATF"));
   const auto lay = lines_of(read_file("M.LAY"));
   const auto first = std::find_if(lay.begin(), lay.end(), [](const std::string& l) { return l.rfind(" Line #1 ", 0) == 0; });
@@ -189,6 +204,9 @@ TEST_F(AnimatedRun, AnimatedCopyIsAnimatedAsItStands) {
   EXPECT_EQ(lines_of(read_file("MANI.LAY")), std::vector<std::string>(first, lay.end()));
   EXPECT_FALSE(std::filesystem::exists("MANI.ANI"));
 }
+
+INSTANTIATE_TEST_SUITE_P(AnimatedRun, AnimatedCopyAgain, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithTheCopysNames" : "Plain"; });
 
 }  // namespace
 }  // namespace kelvo
