@@ -8,8 +8,8 @@
 // file NAME, run under the front end in a folder of its own (each MARKER an
 // empty marker file made there first); NAME examples/F quotes that example
 // and must equal it. A block fenced as ```result NAME FILE shows lines of
-// the file FILE that the run of model NAME wrote: its non-blank lines must
-// be found there in the same order (trailing blanks aside).
+// the file FILE that the run of model NAME wrote: its lines, blank ones
+// too, must be found there in the same order (trailing blanks aside).
 #include "engine_under_test.h"
 
 #include <gtest/gtest.h>
@@ -132,13 +132,12 @@ std::vector<Block> fenced_blocks(const fs::path& doc) {
   return out;
 }
 
-// The non-blank lines of `excerpt` are found in `file`, in order.
+// The lines of `excerpt`, blank ones too, are found in `file`, in order.
 void expect_excerpt(const std::vector<std::string>& file, const std::string& excerpt, const std::string& where) {
   std::istringstream in(excerpt);
   size_t at = 0;
   for (std::string want; std::getline(in, want);) {
     want = rstrip(want);
-    if (want.empty()) continue;
     while (at < file.size() && rstrip(file[at]) != want) ++at;
     ASSERT_LT(at, file.size()) << where << ": line not found (in this order): '" << want << "'";
     ++at;
