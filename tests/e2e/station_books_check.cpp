@@ -137,11 +137,14 @@ void drop_waits_on_unused_facilities(Spec& m) {
 Spec generate(std::uint64_t seed) {
   Rng r{seed * 7919u + 17u};
   Spec m;
-  const int stations = r.in(1, 3);
+  // Some models are all pre-emption: one or two facilities.
+  const bool facilities_only = r.chance(40);
+  const int stations = facilities_only ? r.in(1, 2) : r.in(1, 3);
+  const bool units_by_p1 = r.chance(60);
   for (int i = 0; i < stations; ++i) {
     Station s;
     const char letter = static_cast<char>('A' + i);
-    s.capacity = r.chance(60) ? 0 : r.in(2, 5);
+    s.capacity = facilities_only || r.chance(50) ? 0 : r.in(2, 5);
     s.name = std::string(s.capacity == 0 ? "FAC" : "TNK") + letter;
     s.implicit_queue = s.capacity == 0 && r.chance(25);
     const int queues = s.implicit_queue ? 0 : r.in(1, 2);
@@ -149,7 +152,7 @@ Spec generate(std::uint64_t seed) {
     m.stations.push_back(s);
   }
   static const int priorities[] = {0, 0, 1, 1, 2, 3, 5, -500000, 600000};
-  const int classes = r.in(2, 6);
+  const int classes = r.in(3, 6);
   for (int c = 0; c < classes; ++c) {
     Class k;
     k.count = r.in(1, 5);
@@ -165,12 +168,12 @@ Spec generate(std::uint64_t seed) {
       const Station& st = m.stations[static_cast<std::size_t>(s.station)];
       s.service = r.in(1, 9);
       if (st.capacity == 0) {
-        const int pick = r.in(1, 10);
-        s.take = pick <= 4 ? Take::seize : pick <= 6 || st.implicit_queue ? Take::preempt : Take::preempt_pr;
+        const int pick = r.in(1, 20);
+        s.take = pick <= 7 ? Take::seize : pick <= 12 || st.implicit_queue ? Take::preempt : Take::preempt_pr;
       } else {
         s.take = Take::enter;
         s.units = r.in(1, st.capacity);
-        if (r.chance(35) && (p1_units == 0 || p1_units == s.units)) {
+        if (units_by_p1 && r.chance(40) && (p1_units == 0 || p1_units == s.units)) {
           s.by_p1 = true;
           p1_units = s.units;
         }
@@ -380,7 +383,15 @@ Outcome check_run(const Spec& m, const fs::path& dir, bool ran) {
   const auto sta = e2e::lines_of_file(dir / "M.STA");
   const auto que = e2e::lines_of_file(dir / "M.QUE");
   const auto log = e2e::lines_of_file(dir / "MR.TXT");
-  // A run that stopped has its report at the stop: the error is its failure.
+  // No utilisation above 100 %, also in a report written at a stop.
+  for (const Station& st : m.stations) {
+    const auto f = row(sta, st.name, st.capacity == 0 ? 4 : 6);
+    const std::size_t k = st.capacity == 0 ? 1 : 3;
+    if (!f.empty() && !(number(f[k]) <= 100.0))
+      fail(capacity_check, st.name + " utilisation " + f[k] + " above 100 %");
+  }
+  // A run that stopped has the rest of its report at the stop: the error
+  // is its failure.
   if (!err.empty()) {
     fail(error_check, "the run stopped:" + err[0]);
     out.logged = !log.empty();
@@ -502,7 +513,8 @@ Outcome check_run(const Spec& m, const fs::path& dir, bool ran) {
     for (std::size_t j = 0; j < c.steps.size() && !may_hang; ++j) {
       const Step& s = c.steps[j];
       const Visit& v = x.v[j];
-      const std::string who = "transaction " + std::to_string(id) + " ";
+      const std::string who = "transaction " + std::to_string(id) + " at " +
+                              m.stations[static_cast<std::size_t>(s.station)].name + " ";
       if (v.wts >= 0 && v.wtp < 0) {
         may_hang = s.wait_cond == "NU" || s.wait_cond == "E" || s.wait_cond == "NF";
         if (!may_hang) fail(finish_check, who + "never passed WAITIF " + s.wait_cond);
@@ -560,7 +572,6 @@ Outcome check_run(const Spec& m, const fs::path& dir, bool ran) {
       const double util = f.empty() ? (expected == 0 ? 0.0 : NAN) : number(f[1]);
       if (!(std::fabs(util - expected) <= 0.006))
         fail(books_check, st.name + " utilisation " + (f.empty() ? "missing" : f[1]) + ", held " + num(expected) + " %");
-      if (util > 100.0) fail(capacity_check, st.name + " utilisation " + f[1] + " above 100 %");
     } else {
       const auto f = row(sta, st.name, 6);
       const auto g = row(sta, st.name, 3);
@@ -568,7 +579,6 @@ Outcome check_run(const Spec& m, const fs::path& dir, bool ran) {
       const double util = f.empty() ? NAN : number(f[3]);
       if (!(std::fabs(util - expected) <= 0.006))
         fail(books_check, st.name + " utilisation " + (f.empty() ? "missing" : f[3]) + ", held " + num(expected) + " %");
-      if (util > 100.0) fail(capacity_check, st.name + " utilisation " + f[3] + " above 100 %");
       const double now = g.empty() ? NAN : number(g[1]), max = g.empty() ? NAN : number(g[2]);
       if (now != contents[si] || !(max <= st.capacity) || max != std::floor(max))
         fail(capacity_check, st.name + " current and maximum contents " + (g.empty() ? "missing" : g[1] + " " + g[2]) +
@@ -623,10 +633,25 @@ Outcome run_spec(const Spec& m, const fs::path& dir) {
   return check_run(m, dir, ran || fs::exists(dir / "M.ERR"));
 }
 
-// A smaller model that still fails `c`: classes, transactions, steps,
-// waits, retakes, queues and the warm-up are taken away while it does.
-Spec shrink(Spec m, Check c, const fs::path& dir) {
-  for (bool smaller = true; smaller;) {
+// A failure's text without its numbers: the same kind of failure.
+std::string shape(const std::string& failure) {
+  std::string s;
+  for (char ch : failure)
+    if ((ch < '0' || ch > '9') && ch != '.' && ch != '-') s += ch;
+  return s;
+}
+
+// A smaller model that still fails `c` the way `failure` says: classes,
+// transactions, steps, waits, retakes, queues and the warm-up are taken
+// away while it does.
+Spec shrink(Spec m, Check c, const std::string& failure, const fs::path& dir) {
+  // A sanitized engine is slow to start: it shows the model unshrunk.
+#ifdef E2E_SANITIZED_ENGINE
+  int runs_left = 0;
+#else
+  int runs_left = 400;
+#endif
+  for (bool smaller = runs_left > 0; smaller;) {
     smaller = false;
     std::vector<Spec> tries;
     if (m.reset_at > 0) {
@@ -664,9 +689,12 @@ Spec shrink(Spec m, Check c, const fs::path& dir) {
       }
     }
     for (Spec& t : tries) {
+      if (runs_left-- <= 0) break;
       drop_waits_on_unused_facilities(t);
       const Outcome o = run_spec(t, dir);
-      if (o.logged && o.fails(c)) {
+      const bool same = std::any_of(o.failures[c].begin(), o.failures[c].end(),
+                                    [&](const std::string& f) { return shape(f) == shape(failure); });
+      if (o.logged && same) {
         m = t;
         smaller = true;
         break;
@@ -727,7 +755,8 @@ void expect_no_failures(Check c) {
   if (failing.empty()) return;
   const int seed = failing.front();
   const fs::path dir = e2e::scratch_root() / "station_books" / ("shrunk_" + std::string(check_names[c]));
-  const Spec small = shrink(generate(static_cast<std::uint64_t>(seed)), c, dir);
+  const std::string& first = r.outcomes[static_cast<std::size_t>(seed - r.first_seed)].failures[c][0];
+  const Spec small = shrink(generate(static_cast<std::uint64_t>(seed)), c, first, dir);
   const Outcome o = run_spec(small, dir);
   std::string seeds;
   for (std::size_t i = 0; i < failing.size() && i < 20; ++i) seeds += " " + std::to_string(failing[i]);
@@ -739,7 +768,7 @@ void expect_no_failures(Check c) {
         why += "  seed " + std::to_string(f) + ": " + w + "\n";
   ADD_FAILURE() << "check " << check_names[c] << " fails on " << failing.size() << " of " << r.outcomes.size()
                 << " models (seeds" << seeds << (failing.size() > 20 ? " ..." : "") << ")\n"
-                << "first failure of seed " << seed << ": " << r.outcomes[static_cast<std::size_t>(seed - r.first_seed)].failures[c][0]
+                << "first failure of seed " << seed << ": " << first
                 << "\nshrunk to (in " << dir.string() << "):\n"
                 << render(small) << why;
 }
