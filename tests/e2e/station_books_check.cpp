@@ -535,7 +535,8 @@ Outcome check_run(const Spec& m, const fs::path& dir, bool ran) {
   for (std::size_t si = 0; si < m.stations.size(); ++si) {
     const Station& st = m.stations[si];
     std::vector<std::pair<double, double>> held;
-    double service = 0, area = 0, holders = 0;
+    double service = 0, area = 0;
+    int holders = 0;
     for (const auto& [id, x] : txns) {
       const Class& c = m.classes[static_cast<std::size_t>(x.cls)];
       for (std::size_t j = 0; j < c.steps.size(); ++j) {
