@@ -53,7 +53,7 @@ void list_control_statement(Engine& e) {
   auto& s = e.ctl;
   auto& pass = e.cs.pass;
   if (!s.translate_needed || !pass.listing_on || !e.cs.syn.list_statement || s.error_reported) return;
-  const Line80& text = e.cs.syn.listing_text_set ? e.cs.syn.listing_text : e.cs.stmt.stmt_line;
+  const Line80 text = listing_text(e, e.cs.syn.listing_text_set ? e.cs.syn.listing_text : e.cs.stmt.stmt_line);
   e.ch.write(e.rep.out_unit, io::Rec().x(6).lit(text.cols(1, 68)).i(pass.line_count, 3));
 }
 

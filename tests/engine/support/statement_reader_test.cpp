@@ -148,7 +148,8 @@ TEST(Suffixes, UnderscoreSuffixesAreRemoved) {
   EXPECT_EQ(quoted.trimmed(), "PRINT     'A_B'");
 }
 
-// A suffix ends at the first character a name cannot hold.
+// A suffix ends at the first character a name cannot hold; one inside the
+// inline comment is not counted for the listing.
 TEST(Suffixes, SuffixEndsWhereANameCannotGoOn) {
   struct Case {
     const char* line;
@@ -160,6 +161,7 @@ TEST(Suffixes, SuffixEndsWhereANameCannotGoOn) {
       {"       LET       X$S=X$A_12<X$B_C", "LET       X$S=X$A<X$B", 5},
       {"       LET       X$S=FN$F(X$A_B1)+1", "LET       X$S=FN$F(X$A)+1", 3},
       {"       SEIZE     MACH_AB! grab", "SEIZE     MACH! grab", 3},
+      {"       SEIZE     MACH_AB   ! wait_for", "SEIZE     MACH   ! wait", 3},
   };
   for (const Case& c : cases) {
     Line80 line(c.line);
