@@ -32,6 +32,13 @@ struct StmtFields {
 struct StatementRecord {
   // The current line, columns 1..80. Statement reader; per line.
   Line80 stmt_line;
+  // Characters that name suffixes took out of the line: those of the
+  // label, and those in front of the inline comment; and the column where
+  // the word after the label then began (0 when none). The listing puts
+  // them back as blanks. Statement reader; per line.
+  int4 label_removed = 0;
+  int4 removed = 0;
+  int4 word_after_label_col = 0;
   // Entry of label_op_names the statement begins with (1..23), 11 special,
   // 100 rewritten INPUT. Label scan; left as it was when none applies.
   int4 stmt_op = 0;

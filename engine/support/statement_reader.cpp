@@ -20,6 +20,9 @@ namespace kelvo {
 
 namespace {
 
+// A character that a name can hold: a letter, a digit or '.'.
+bool is_name_char(char c) { return is_letter(c) || is_digit_char(c) || c == '.'; }
+
 struct OpEntry {
   std::string_view word;
   std::string_view display;
@@ -273,20 +276,25 @@ void strip_name_suffixes(Line80& line, int& removed, int& label_removed) {
       }
     }
     if (us == 0) return;
+    // The suffix runs over the characters a name can hold; the first other
+    // one (a relation, a parenthesis, an apostrophe, '!' ...) belongs to
+    // the statement.
     int end = us + 1;
-    while (end <= k_stmt_end_col) {
-      const char ch = line.at(end);
-      if (ch == ',' || ch == '=' || ch == '+' || ch == '-' || ch == '*' || ch == '/' || ch == ' ') break;
-      ++end;
-    }
+    while (end <= k_stmt_end_col && is_name_char(line.at(end))) ++end;
     const int len = end - us;  // the '_' and the suffix before the delimiter
     for (int col = us; col <= k_stmt_end_col; ++col) line.set(col, col + len <= k_stmt_end_col ? line.at(col + len) : ' ');
-    // A suffix inside the first word keeps the listing's label column.
+    // A suffix inside the first word keeps the listing's label column; one
+    // inside the inline comment only shortens the comment, which nothing
+    // follows.
     bool in_first_word = true;
-    for (int col = first; col < us; ++col) in_first_word = in_first_word && line.at(col) != ' ';
+    bool in_comment = false;
+    for (int col = first; col < us; ++col) {
+      in_first_word = in_first_word && line.at(col) != ' ';
+      in_comment = in_comment || line.at(col) == '!';
+    }
     if (in_first_word && us - first <= 5 && line.at(first + 2) != ' ') {
       label_removed += len;
-    } else {
+    } else if (!in_comment) {
       removed += len;
     }
     from = us;

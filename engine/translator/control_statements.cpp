@@ -53,7 +53,7 @@ void list_control_statement(Engine& e) {
   auto& s = e.ctl;
   auto& pass = e.cs.pass;
   if (!s.translate_needed || !pass.listing_on || !e.cs.syn.list_statement || s.error_reported) return;
-  const Line80& text = e.cs.syn.listing_text_set ? e.cs.syn.listing_text : e.cs.stmt.stmt_line;
+  const Line80 text = listing_text(e, e.cs.syn.listing_text_set ? e.cs.syn.listing_text : e.cs.stmt.stmt_line);
   e.ch.write(e.rep.out_unit, io::Rec().x(6).lit(text.cols(1, 68)).i(pass.line_count, 3));
 }
 
@@ -258,6 +258,13 @@ void check_capacity_statement(Engine& e) {
   const int4 label = stmt.stmt_label;
   int4 n = 0;
   const bool numbered = name_number(e, label, n);
+  // A block operand that begins with RN and a digit is a random number, so
+  // such a name could never be entered or left.
+  const Text6 name = unpack_name_chars(e, label);
+  if (!numbered && upcased(name.at(1)) == 'R' && upcased(name.at(2)) == 'N' && is_digit_char(name.at(3))) {
+    flag_error_without_hint(e, " Name starting RN and a digit is a random number");
+    return;
+  }
   const int4 key = numbered ? numeric_name_key(n) : label;
   for (int s = 1; s <= st.numbered_station_count; ++s) {
     if (st.station_name[s] == key && st.station_capacity[s] != 0) {

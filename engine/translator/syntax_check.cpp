@@ -401,7 +401,8 @@ void check_capacity_def(Engine& e, int s) {
     int b = q;
     while (b <= k_stmt_end_col && copy.at(b) != '!') out.set(pos++, copy.at(b++));
     if (b <= k_stmt_end_col) {
-      pos = std::max(b + 1, 23);
+      // The comment's column as written, name suffixes included.
+      pos = std::max(b + 1 + e.cs.stmt.label_removed + e.cs.stmt.removed, 23);
       for (int x = b; x <= 80 && pos <= 80; ++x) out.set(pos++, copy.at(x));
     }
   }

@@ -27,6 +27,21 @@ namespace kelvo {
 namespace {
 bool listing(Engine& e) { return e.cs.pass.listing_on && e.ctl.translate_needed; }
 
+// The column of the word after the line's first word, 0 when none.
+int word_after_first(const Line80& l) {
+  int c = 1;
+  while (c <= k_stmt_end_col && l.at(c) == ' ') ++c;
+  while (c <= k_stmt_end_col && l.at(c) != ' ') ++c;
+  while (c <= k_stmt_end_col && l.at(c) == ' ') ++c;
+  return c <= k_stmt_end_col ? c : 0;
+}
+
+// n blanks put in at column c; the characters pushed beyond column 80 go.
+void insert_blanks(Line80& l, int c, int n) {
+  for (int k = 80; k >= c + n; --k) l.set(k, l.at(k - n));
+  for (int k = c; k < c + n && k <= 80; ++k) l.set(k, ' ');
+}
+
 void list_comment_line(Engine& e, int number) {
   e.ch.write(e.rep.out_unit, io::Rec().x(6).lit(e.cs.stmt.stmt_line.cols(1, 68)).i(number, 3));
 }
@@ -516,9 +531,10 @@ bool translate_line(Engine& e) {
   if (listing(e) && pass.run_count == 0) listing_pager(e, pass.line_count);
   ++pass.line_count;
   e.ctl.current_statement = stmt.stmt_line;
-  int removed = 0, label_removed = 0;
-  strip_name_suffixes(stmt.stmt_line, removed, label_removed);
+  stmt.removed = stmt.label_removed = 0;
+  strip_name_suffixes(stmt.stmt_line, stmt.removed, stmt.label_removed);
   const Line80& l = stmt.stmt_line;
+  stmt.word_after_label_col = word_after_first(l);
   if (l.at(1) == '*') {
     if (pass.experiment_run_number <= 1) list_comment_line(e, pass.line_count);
     return false;
@@ -598,6 +614,26 @@ void finish_translation(Engine& e, int4& run_count) {
   warn_assemble_without_split(e);
 }
 }  // namespace
+
+Line80 listing_text(const Engine& e, const Line80& text) {
+  const auto& stmt = e.cs.stmt;
+  Line80 out = text;
+  // The label's characters go back after the label, unless the text was
+  // laid out anew (its operation word moved to column 8).
+  const int next = word_after_first(out);
+  if (stmt.label_removed > 0 && next > 0 && next == stmt.word_after_label_col) insert_blanks(out, next, stmt.label_removed);
+  if (stmt.removed > 0) {
+    bool quoted = false;
+    for (int c = 1; c <= 80; ++c) {
+      if (out.at(c) == '\'') quoted = !quoted;
+      if (out.at(c) == '!' && !quoted) {
+        insert_blanks(out, c, stmt.removed);
+        break;
+      }
+    }
+  }
+  return out;
+}
 
 void translate_program(Engine& e, int4& run_count) {
   // Packed-name errors are compile errors while this pass runs.

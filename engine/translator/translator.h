@@ -198,6 +198,11 @@ void reset_compile_state(Engine& e);
 std::string name_result_file(Engine& e);
 void handle_program_listing(Engine& e, int unit);
 void listing_pager(Engine& e, int n);
+// The statement text as the listing shows it: the characters that name
+// suffixes took out of the line come back as blanks (those of the label
+// after the label, the others in front of the inline comment), so that
+// the columns stay where the modeller wrote them.
+Line80 listing_text(const Engine& e, const Line80& text);
 // Replaces line n of the model file (the file a link points to) by the
 // typed line, keeping every other byte, the line ends and the file's
 // permissions; false after " Use editor for change" when it cannot.

@@ -148,6 +148,32 @@ TEST(Suffixes, UnderscoreSuffixesAreRemoved) {
   EXPECT_EQ(quoted.trimmed(), "PRINT     'A_B'");
 }
 
+// A suffix ends at the first character a name cannot hold; one inside the
+// inline comment is not counted for the listing.
+TEST(Suffixes, SuffixEndsWhereANameCannotGoOn) {
+  struct Case {
+    const char* line;
+    const char* stripped;
+    int removed;
+  };
+  const Case cases[] = {
+      {"       IF        X$CNT_1>=4,DONE", "IF        X$CNT>=4,DONE", 2},
+      {"       LET       X$S=X$A_12<X$B_C", "LET       X$S=X$A<X$B", 5},
+      {"       LET       X$S=FN$F(X$A_B1)+1", "LET       X$S=FN$F(X$A)+1", 3},
+      {"       SEIZE     MACH_AB! grab", "SEIZE     MACH! grab", 3},
+      {"       SEIZE     MACH_AB   ! wait_for", "SEIZE     MACH   ! wait", 3},
+  };
+  for (const Case& c : cases) {
+    Line80 line(c.line);
+    int removed = 0;
+    int label_removed = 0;
+    strip_name_suffixes(line, removed, label_removed);
+    EXPECT_EQ(line.trimmed(), c.stripped) << c.line;
+    EXPECT_EQ(removed, c.removed) << c.line;
+    EXPECT_EQ(label_removed, 0) << c.line;
+  }
+}
+
 TEST(LocationTag, TagAndItsCommaAreBlanked) {
   Line80 line("       ADVANCE   5,(Loc:12,30)");
   EXPECT_EQ(find_location_tag(line), 20);
