@@ -145,8 +145,8 @@ inline constexpr int k_max_txn_records = k_pool_words / 7;
 // Entries of transactions into queues they have not left, at one time:
 // four for each record of the smallest size, so that every transaction
 // the pool can hold may wait in four queues at once. A model that keeps
-// more open (a loop entering queues it never departs) is stopped with
-// " Too many transactions in queues at one time".
+// more open (a loop entering a queue it never departs) is stopped with
+// " Too many queue entries not yet departed".
 inline constexpr int k_queue_stay_limit = 4 * k_max_txn_records;
 // Words of the active transaction: move time, next block, priority,
 // working word, current block, then up to 12 model parameters and the

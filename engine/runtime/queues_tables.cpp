@@ -49,7 +49,7 @@ void keep_queue_entry(Engine& e, int q, real4 clock) {
   } else if (s.fresh <= k_queue_stay_limit) {
     n = s.fresh++;
   } else {
-    run_error(e, " Too many transactions in queues at one time");
+    run_error(e, " Too many queue entries not yet departed");
   }
   s.stay[ix(n)] = QueueStay{q, clock, e.act.cur_marks.queue_stays};
   e.act.cur_marks.queue_stays = n;
@@ -107,11 +107,11 @@ void queue_entry_block(Engine& e, int q) {
   q = q < 0 ? queue_number_from_parameter(e, q) : checked_queue(e, q);
   auto& srv = e.srv;
   const real4 clock = e.run.clock;
+  keep_queue_entry(e, q, clock);
   srv.queue_area[ix(q)] -= clock;
   srv.queue_current.add(ix(q), 1, e.changes);
   srv.queue_entries[ix(q)] += 1;
   if (srv.queue_current[ix(q)] > srv.queue_max[ix(q)]) srv.queue_max[ix(q)] = srv.queue_current[ix(q)];
-  keep_queue_entry(e, q, clock);
   if (qtable_of(e, q) == 0) return;
   auto& cur = e.act.cur_txn;
   // A transaction already in a QTABLE queue keeps its entry time: nested
