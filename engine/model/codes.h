@@ -114,10 +114,13 @@ namespace tw {
 inline constexpr int move_time = 1;      // time of its next move
 inline constexpr int next_block = 2;     // -b: still in block b; -1: filed in a chain
 inline constexpr int priority = 3;       // priority (with its marks)
-inline constexpr int qtable_entry = 4;   // clock of entry into a QTABLE queue (0 none)
+inline constexpr int qtable_entry = 4;   // clock of entry into a QTABLE queue (k_no_qtable_entry none)
 inline constexpr int current_block = 5;  // block it is in (0 or less: none yet)
 inline constexpr int first_param = 6;    // parameter 1; parameter j is word 5 + j
 }  // namespace tw
+// The QTABLE entry word of a transaction in no QTABLE queue: below every
+// clock, so that an entry at clock 0 is an entry.
+inline constexpr real8 k_no_qtable_entry = -1.0;
 
 // The priority a model may give (GENERATE E, PRIORITY blocks) lies in
 // -k_priority_max..k_priority_max: below the k_priority_mark_unit that a

@@ -142,6 +142,12 @@ inline constexpr int k_parse_ops = 42;
 inline constexpr int k_pool_words = 150000;
 // Smallest record (no parameters) is 7 words: 150000 / 7 records at most.
 inline constexpr int k_max_txn_records = k_pool_words / 7;
+// Entries of transactions into queues they have not left, at one time:
+// four for each record of the smallest size, so that every transaction
+// the pool can hold may wait in four queues at once. A model that keeps
+// more open (a loop entering a queue it never departs) is stopped with
+// " Too many queue entries not yet departed".
+inline constexpr int k_queue_stay_limit = 4 * k_max_txn_records;
 // Words of the active transaction: move time, next block, priority,
 // working word, current block, then up to 12 model parameters and the
 // hidden ones the translator adds (numbers, try slot, family word).

@@ -22,6 +22,7 @@ struct TxnMarks {
   int4 station;          // block of the station line it was released from
   int4 advance_station;  // station held while delayed in an ADVANCE
   int4 family;           // ASSEMBLE family number (0 none)
+  int4 queue_stays;      // its latest entry into a queue still open (QueueStays, 0 none)
   real8 retry_priority;  // priority before the WAITIF retry mark raised it
 };
 
@@ -109,6 +110,29 @@ struct DelayedHolders {
   std::array<int4, k_max_txn_records + 1> prev;     // the one before it
 };
 
+// The entries of transactions into queues that they have not yet left,
+// each with the clock at which the transaction entered, so that a
+// departure is a zero-time stay exactly when it comes at the clock of
+// the departing transaction's own entry. A transaction's entries form a
+// list from its latest (TxnMarks::queue_stays), linked by `next`; they
+// ride with the transaction through every move as that one integer, and
+// a copy made by SPLIT starts with none. Entries are taken from a fixed
+// pool: a departure takes its entry off the front part of the list (a
+// transaction is rarely in more than a few queues at once), and a
+// transaction that leaves the run gives its entries back. Reset with the
+// chains at run start; an entry is written when it is taken, so the pool
+// is left unset when the engine is created.
+struct QueueStay {
+  int4 queue;         // the queue entered
+  real4 entry_clock;  // clock of the entry
+  int4 next;          // the transaction's entry before it (0 none); the next free one while free
+};
+struct QueueStays {
+  std::array<QueueStay, k_queue_stay_limit + 1> stay;
+  int4 free_head = 0;  // first entry given back (0 none)
+  int4 fresh = 1;      // first entry not taken since run start: it and those after it are free
+};
+
 // Transaction pool and chains. A record r (1-based) owns the words
 // (r-1)*S+1 .. r*S of the pool; its base word p = (r-1)*S+1 is the
 // transaction's identity where one is printed. The value words sit in
@@ -137,6 +161,7 @@ struct TxnStore {
   std::array<int4, k_max_chains + 1> chain_size{};  // records in the chain
   ChainIndex index;  // where a new record goes in a chain
   DelayedHolders holders;  // delayed holders of each station
+  QueueStays stays;        // the transactions' entries into queues they are in
 };
 
 // The active transaction, element k = word k of its record, in double
@@ -177,7 +202,6 @@ struct RunState {
   int4 txn_counter = 0;            // last transaction number given
   bool preemption_happened = false;   // a pre-emption took place this run
   bool serve_all_waiters_flag = false; // station lines are served as a whole
-  int4 operand_sum = 0;               // waiters of multi-unit storage blocks
   bool waitif_pending = false;        // WAITIF waiters on the re-test chain
   bool report_written = false;        // set while a report is being written
   bool in_event_loop = false;         // set while run_event_loop moves transactions (cleared as it ends)

@@ -66,16 +66,6 @@ struct ServerTables {
   QI4 queue_max{};
   // Time integral of the contents less contents x clock (float). Queue routines.
   std::array<real4, k_queue_limit + 1> queue_area{};
-  // Clock of the last entry. Queue routines.
-  std::array<real4, k_queue_limit + 1> queue_last_time{};
-  // Nested QTABLE queues entered at one time keep the first entry time.
-  bool queue_nested_flag = false;
-  // Zero-time counting options (set by the translator) and the reference
-  // time kept by save_last_time.
-  bool zero_count_all_flag = false;
-  bool zero_count_flag = false;
-  real4 zero_ref_time = -1.0f;
-  int4 zero_param_limit = 0;
   // --- tables and QTABLEs 1..k_table_limit (defined in EntityTables::tab) ---
   using TI4 = std::array<int4, k_table_limit + 1>;
   using TR4 = std::array<real4, k_table_limit + 1>;

@@ -12,6 +12,7 @@
 #include "runtime/block_dispatcher.h"
 #include "runtime/function_eval.h"
 #include "runtime/operand_eval.h"
+#include "runtime/queues_tables.h"
 #include "runtime/random_streams.h"
 #include "runtime/run_errors.h"
 #include "runtime/transaction_store.h"
@@ -135,6 +136,12 @@ void split_block(Engine& e, int b) {
   const int trace_word = trace_numbers && par.trace_word_off > 0 && par.trace_word_off < words ? par.trace_word_off : 0;
   const real8 own_number = num_word > 0 ? cur[ix(num_word)] : 0.0;
   const real8 own_trace = trace_word > 0 ? cur[ix(trace_word)] : 0.0;
+  // A copy is in no queue: the parent's entries and QTABLE entry time
+  // stay the parent's.
+  const real8 own_qtable_entry = cur[tw::qtable_entry];
+  const int4 own_stays = marks.queue_stays;
+  cur[tw::qtable_entry] = k_no_qtable_entry;
+  marks.queue_stays = 0;
   for (int j = 1; j <= n; ++j) {
     cur[tw::next_block] = address_block(e, e.flow.split.split_target[ix(k)]);
     cur[tw::current_block] = b;
@@ -146,6 +153,8 @@ void split_block(Engine& e, int b) {
   if (s > 0) cur[ix(parameter_word(s))] = serial + 1.0;
   if (num_word > 0) cur[ix(num_word)] = own_number;
   if (trace_word > 0) cur[ix(trace_word)] = own_trace;
+  cur[tw::qtable_entry] = own_qtable_entry;
+  marks.queue_stays = own_stays;
   cur[tw::next_block] = b + 1;
   cur[tw::current_block] = b;
 }
@@ -189,6 +198,7 @@ void assemble_block(Engine& e, int b) {
   absorbed = static_cast<int2>(absorbed + 1);
   e.blocks.block_current[ix(b)] += 1;
   e.act.cur_txn[tw::next_block] = -1.0;
+  leave_queue_entries(e);
   member_leaves(e, f);
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/flow_blocks.h"
 #include "runtime/function_eval.h"
 #include "runtime/operand_eval.h"
+#include "runtime/queues_tables.h"
 #include "runtime/print_trace.h"
 #include "runtime/random_streams.h"
 #include "runtime/run_errors.h"
@@ -97,7 +98,7 @@ real4 generate_interval(Engine& e, int g) { return interval_of_generate(e, g); }
   cur[tw::move_time] = due;
   insert_future_event(e, due);
   cur[tw::move_time] = e.run.clock;
-  cur[tw::qtable_entry] = 0.0;
+  cur[tw::qtable_entry] = k_no_qtable_entry;
   if (e.ent.par.trace_number_wanted_a || e.ent.par.trace_number_wanted_b) {
     e.run.txn_counter += 1;
     const int slot = e.ent.par.trace_word_off;
@@ -151,6 +152,7 @@ void terminate_block(Engine& e, int b) {
     if (count <= 0) e.run.end_time = e.run.clock;
   }
   e.act.cur_txn[tw::current_block] = 0.0;
+  leave_queue_entries(e);
   release_family_at_terminate(e);
 }
 

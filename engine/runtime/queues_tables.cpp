@@ -1,6 +1,7 @@
 // Queues, TABLEs and QTABLEs at run time. Takes the active transaction at
 // a queue entry, a departure or a TABULATE; keeps each queue's contents,
-// entries, zero-time stays, maximum and time integral, and each table's
+// entries, zero-time stays, maximum and time integral, each transaction's
+// own entries into the queues it is in, and each table's
 // weighted sums, extremes and frequency classes. Queues and tables named
 // by a parameter are resolved and checked here.
 #include "runtime/queues_tables.h"
@@ -37,6 +38,50 @@ real8 param_word(Engine& e, int p) {
   return e.act.cur_txn[ix(parameter_word(p))];
 }
 
+// ---- each transaction's own entries into the queues it is in
+
+// The active transaction enters queue q at `clock`: its latest entry.
+void keep_queue_entry(Engine& e, int q, real4 clock) {
+  auto& s = e.txn.stays;
+  int n = s.free_head;
+  if (n != 0) {
+    s.free_head = s.stay[ix(n)].next;
+  } else if (s.fresh <= k_queue_stay_limit) {
+    n = s.fresh++;
+  } else {
+    run_error(e, " Too many queue entries not yet departed");
+  }
+  s.stay[ix(n)] = QueueStay{q, clock, e.act.cur_marks.queue_stays};
+  e.act.cur_marks.queue_stays = n;
+}
+
+// The active transaction leaves queue q: its latest entry into q is given
+// back and its clock put in `entered`. False when it has none.
+bool take_queue_entry(Engine& e, int q, real4& entered) {
+  auto& s = e.txn.stays;
+  int4* link = &e.act.cur_marks.queue_stays;
+  while (*link != 0) {
+    const int n = *link;
+    QueueStay& stay = s.stay[ix(n)];
+    if (stay.queue == q) {
+      entered = stay.entry_clock;
+      *link = stay.next;
+      stay.next = s.free_head;
+      s.free_head = n;
+      return true;
+    }
+    link = &stay.next;
+  }
+  return false;
+}
+
+// The active transaction is still in a queue that has a QTABLE.
+bool in_qtable_queue(const Engine& e) {
+  for (int n = e.act.cur_marks.queue_stays; n != 0; n = e.txn.stays.stay[ix(n)].next)
+    if (qtable_of(e, e.txn.stays.stay[ix(n)].queue) != 0) return true;
+  return false;
+}
+
 }  // namespace
 
 int queue_number_from_parameter(Engine& e, int q) {
@@ -62,18 +107,18 @@ void queue_entry_block(Engine& e, int q) {
   q = q < 0 ? queue_number_from_parameter(e, q) : checked_queue(e, q);
   auto& srv = e.srv;
   const real4 clock = e.run.clock;
-  srv.queue_last_time[ix(q)] = clock;
+  keep_queue_entry(e, q, clock);
   srv.queue_area[ix(q)] -= clock;
   srv.queue_current.add(ix(q), 1, e.changes);
   srv.queue_entries[ix(q)] += 1;
   if (srv.queue_current[ix(q)] > srv.queue_max[ix(q)]) srv.queue_max[ix(q)] = srv.queue_current[ix(q)];
   if (qtable_of(e, q) == 0) return;
   auto& cur = e.act.cur_txn;
-  if (cur[tw::qtable_entry] > 0.0 && e.ent.q.qtable_count > 1) {
-    if (cur[tw::qtable_entry] == static_cast<real8>(clock)) {
-      srv.queue_nested_flag = true;
-      return;
-    }
+  // A transaction already in a QTABLE queue keeps its entry time: nested
+  // QTABLE queues must be entered at one clock, as every one of them
+  // tabulates the time since the first entry.
+  if (cur[tw::qtable_entry] >= 0.0 && e.ent.q.qtable_count > 1) {
+    if (cur[tw::qtable_entry] == static_cast<real8>(clock)) return;
     write_error_line(e, " Illegal nesting of queues using QTABLEs. When nested each");
     write_error_line(e, " transaction's entry into tables must be at SAME time");
     write_error_line(e, " Run program repeatedly with one table at a time!");
@@ -83,41 +128,39 @@ void queue_entry_block(Engine& e, int q) {
 }
 
 void depart_adset(Engine& e, int q) {
-  const bool by_param = q < 0;
-  q = by_param ? queue_number_from_parameter(e, q) : checked_queue(e, q);
+  q = q < 0 ? queue_number_from_parameter(e, q) : checked_queue(e, q);
   auto& srv = e.srv;
   const real4 clock = e.run.clock;
   srv.queue_area[ix(q)] += clock;
   srv.queue_current.add(ix(q), -1, e.changes);
   const int4 current = srv.queue_current[ix(q)];
   if (current < 0) run_error(e, io::Rec().lit(" Illegal use of DEPART. Contents of AD-set:").i(current, 7));
-  const real4 last = srv.queue_last_time[ix(q)];
-  const auto& cur = e.act.cur_txn;
-  if (srv.zero_count_flag && clock == last && srv.zero_ref_time > last) {
-    srv.zero_ref_time = -1.0f;
-  } else if (std::fabs(clock - last) <= 0.000005f) {
-    bool zero = false;
-    if (srv.zero_count_all_flag || current == 0) {
-      zero = true;
-    } else if (e.run.serve_all_waiters_flag) {
-      const int b = trunc_i32(cur[tw::next_block]);
-      const int4 units = b >= 1 && b <= e.blocks.block_count ? e.blocks.block_units[ix(b)] : 0;
-      zero = units <= 1 && e.run.operand_sum > 0;
-    } else if (cur[tw::priority] > 0.0) {
-      zero = true;
-    } else if (srv.zero_param_limit > 0 && !by_param && e.ent.par.param_count >= 2) {
-      zero = cur[ix(parameter_word(2))] > 0.0;
-    }
-    if (zero) srv.queue_zero_entries[ix(q)] += 1;
-  }
+  // A zero-time stay: the transaction leaves at the clock of its own
+  // entry. One that leaves a queue it did not enter (a SPLIT copy leaving
+  // its parent's) has no entry, and its stay is not counted as one.
+  real4 entered = 0.0f;
+  if (take_queue_entry(e, q, entered) && std::fabs(clock - entered) <= 0.000005f) srv.queue_zero_entries[ix(q)] += 1;
   if (qtable_of(e, q) != 0) tabulate_queue_time(e, q);
 }
 
 void tabulate_queue_time(Engine& e, int q) {
   auto& cur = e.act.cur_txn;
-  const real4 d = static_cast<real4>(e.run.clock - cur[tw::qtable_entry]);
-  if (!e.srv.queue_nested_flag) cur[tw::qtable_entry] = 0.0;
-  enter_table_value(e, qtable_of(e, q), d, 1);
+  const real8 entered = cur[tw::qtable_entry];
+  // A transaction that never entered a QTABLE queue has no time to enter.
+  if (entered < 0.0) return;
+  if (!in_qtable_queue(e)) cur[tw::qtable_entry] = k_no_qtable_entry;
+  enter_table_value(e, qtable_of(e, q), static_cast<real4>(e.run.clock - entered), 1);
+}
+
+void leave_queue_entries(Engine& e) {
+  auto& s = e.txn.stays;
+  int4& first = e.act.cur_marks.queue_stays;
+  while (first != 0) {
+    const int n = first;
+    first = s.stay[ix(n)].next;
+    s.stay[ix(n)].next = s.free_head;
+    s.free_head = n;
+  }
 }
 
 void record_value_extremes(Engine& e, int b) {
@@ -193,9 +236,6 @@ void clear_server_statistics(Engine& e) {
   srv.queue_zero_entries.fill(0);
   srv.queue_max.fill(0);
   srv.queue_area.fill(0.0f);
-  srv.queue_last_time.fill(0.0f);
-  srv.queue_nested_flag = false;
-  srv.zero_ref_time = -1.0f;
   restart_table_statistics(e);
 }
 

@@ -25,10 +25,9 @@ void record_value_extremes(Engine& e, int b);
 void enter_table_value(Engine& e, int t, real4 x, int4 w);
 // The frequency class (1..n+1) of a value already snapped.
 int table_class_of(const Engine& e, int t, real4 x);
-// The reference time of the zero-time count when a waiter leaves station s.
-inline void save_last_time(Engine& e, int) {
-  if (e.srv.zero_count_flag) e.srv.zero_ref_time = static_cast<real4>(e.act.cur_txn[tw::move_time]);
-}
+// The active transaction leaves the run: its entries into the queues it
+// is still in are given back (the queues go on counting it).
+void leave_queue_entries(Engine& e);
 // Clears the contents and statistics of every station, queue and table
 // (the table definitions stay): the one reset of the server tables, made
 // with the model's run state before each translation and series run.

@@ -310,6 +310,8 @@ void init_free_chain(Engine& e) {
   clear_chain_index(e);
   t.holders.head.fill(0);
   t.holders.count.fill(0);
+  t.stays.free_head = 0;
+  t.stays.fresh = 1;
 }
 
 
@@ -539,27 +541,10 @@ real8 unlink_first_event(Engine& e) {
   return next_block;
 }
 
-namespace {
-
-// Counts n into the operand sum for a transaction at block word `block`
-// (see add_to_operand_sum).
-void add_to_operand_sum_at(Engine& e, double block, int n) {
-  const int b = trunc_i32(block);
-  if (b < 1 || b > e.blocks.block_count) return;
-  const int code = e.blocks.block_op[ix(b)];
-  if ((code == bc::enter || code == bc::leave) && e.blocks.block_units[ix(b)] > 1) e.run.operand_sum += n;
-}
-
-}  // namespace
-
-void add_to_operand_sum(Engine& e, int n) { add_to_operand_sum_at(e, e.act.cur_txn[tw::current_block], n); }
-
 void remove_from_chain_and_count(Engine& e, int s, int p) {
   // The record moves in place: the active transaction is not touched.
   take_off_waiting_chain(e, p, station_chain(s));
-  save_last_time(e, s);
   const double block = record_word(e, p, tw::current_block);
-  if (e.run.serve_all_waiters_flag) add_to_operand_sum_at(e, block, -1);
   if (record_word(e, p, tw::move_time) >= 0.0f) {
     const int b = trunc_i32(block);
     if (b >= 1 && b <= e.blocks.block_count) e.blocks.block_current[ix(b)] -= 1;
@@ -586,7 +571,6 @@ void enter_station_waiting_line(Engine& e, int b, int s) {
     insert_event_chain(e, station_chain(s));
   }
   cur[tw::next_block] = -1.0;
-  if (e.run.serve_all_waiters_flag) add_to_operand_sum(e, 1);
 }
 
 void report_transaction_overflow(Engine& e, StoreError nr) {
@@ -646,7 +630,7 @@ void start_run_transactions(Engine& e) {
     cur[tw::move_time] = first;
     cur[tw::next_block] = b;
     cur[tw::priority] = priority;
-    cur[tw::qtable_entry] = -1.0;
+    cur[tw::qtable_entry] = k_no_qtable_entry;
     // A first arrival starts clean: every further word, the hidden
     // parameters included, and every mark.
     for (int i = tw::current_block; i < static_cast<int>(cur.size()); ++i) cur[ix(i)] = 0.0;

@@ -51,9 +51,6 @@ enum class StoreError : int {
   bad_unlink = 3,            // a record unlinked from a chain it is not on
 };
 [[noreturn]] void report_transaction_overflow(Engine& e, StoreError nr);
-// Counts waiters of storage entry and exit blocks that take or give
-// more than one unit, while all waiters of a station are served.
-void add_to_operand_sum(Engine& e, int n);
 
 // A record of the future-events chain delayed while it holds station s,
 // and how many there are (the record is the one when count is 1).

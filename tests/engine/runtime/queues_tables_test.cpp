@@ -16,6 +16,7 @@ class QueuesTables : public RuntimeTest {
     e->ent.q.queue_name[1] = pack6("WAITQ");
     e->ent.q.queue_name[2] = pack6("OTHER");
     e->ent.q.queue_map.fill(-1);
+    e->act.cur_txn[tw::qtable_entry] = k_no_qtable_entry;
     clear_server_statistics(*e);
   }
   // Table 1: first class up to `lower`, `classes` classes of `width`.
@@ -37,20 +38,39 @@ TEST_F(QueuesTables, SameClockDepartureFromAnEmptiedQueueIsAZeroStay) {
   EXPECT_EQ(e->srv.queue_current[1], 0);
 }
 
-TEST_F(QueuesTables, ZeroStayNeedsTheQueueLeftEmptyOrAPositivePriority) {
+TEST_F(QueuesTables, ZeroStayIsADepartureAtTheClockOfTheTransactionsOwnEntry) {
+  TxnMarks waiter{};
+  TxnMarks passer{};
   e->run.clock = 1.0f;
-  queue_entry_block(*e, 1);
-  queue_entry_block(*e, 1);
-  depart_adset(*e, 1);  // one left in the queue, priority 0: not counted
+  queue_entry_block(*e, 1);  // the waiter enters at 1
+  waiter = e->act.cur_marks;
+  e->run.clock = 10.0f;
+  e->act.cur_marks = passer;
+  queue_entry_block(*e, 1);  // another enters at 10 and stays
+  passer = e->act.cur_marks;
+  e->act.cur_marks = waiter;
+  depart_adset(*e, 1);  // the waiter leaves at 10: a stay of 9
   EXPECT_EQ(e->srv.queue_zero_entries[1], 0);
-  e->act.cur_txn[3] = 2.0;
+  e->act.cur_marks = TxnMarks{};
   queue_entry_block(*e, 1);
-  depart_adset(*e, 1);
+  queue_entry_block(*e, 2);  // in two queues at once
+  depart_adset(*e, 1);       // through queue 1 while the other still waits there
   EXPECT_EQ(e->srv.queue_zero_entries[1], 1);
-  e->run.clock = 3.0f;
-  depart_adset(*e, 1);  // a stay of 2 time units
+  e->run.clock = 12.0f;
+  depart_adset(*e, 2);
+  EXPECT_EQ(e->srv.queue_zero_entries[2], 0);
+  EXPECT_EQ(e->act.cur_marks.queue_stays, 0);
+  e->act.cur_marks = passer;
+  depart_adset(*e, 1);  // entered at 10
   EXPECT_EQ(e->srv.queue_zero_entries[1], 1);
-  EXPECT_EQ(e->srv.queue_max[1], 2);
+  e->act.cur_marks = TxnMarks{};
+  queue_entry_block(*e, 1);
+  queue_entry_block(*e, 2);
+  leave_queue_entries(*e);  // leaves the run while in both
+  EXPECT_EQ(e->act.cur_marks.queue_stays, 0);
+  depart_adset(*e, 1);  // leaves a queue it is not in: no zero stay
+  EXPECT_EQ(e->srv.queue_zero_entries[1], 1);
+  EXPECT_EQ(e->srv.queue_current[2], 1);
 }
 
 TEST_F(QueuesTables, TimeIntegralOfTheContents) {
@@ -148,7 +168,7 @@ TEST_F(QueuesTables, QtableTabulatesTheTimeInTheQueue) {
   EXPECT_EQ(e->act.cur_txn[4], 2.0);
   e->run.clock = 5.0f;
   depart_adset(*e, 1);
-  EXPECT_EQ(e->act.cur_txn[4], 0.0);
+  EXPECT_EQ(e->act.cur_txn[4], k_no_qtable_entry);
   EXPECT_EQ(e->srv.table_entries[1], 1);
   EXPECT_FLOAT_EQ(e->srv.table_sum[1], 3.0f);
 }

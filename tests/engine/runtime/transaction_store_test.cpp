@@ -270,20 +270,6 @@ TEST_F(Chains, StationWaiterReleasedForARetryComesBackToTheFront) {
   EXPECT_EQ(tags(2), (std::vector<int>{2, 1}));
 }
 
-TEST_F(Chains, OperandSumCountsMultiUnitStorageWaiters) {
-  e->blocks.block_count = 3;
-  e->blocks.block_op[2] = bc::enter;
-  e->blocks.block_units[2] = 3;
-  e->blocks.block_op[3] = bc::enter;
-  e->blocks.block_units[3] = 1;
-  e->act.cur_txn[5] = 2;
-  add_to_operand_sum(*e, 1);
-  EXPECT_EQ(e->run.operand_sum, 1);
-  e->act.cur_txn[5] = 3;
-  add_to_operand_sum(*e, 1);
-  EXPECT_EQ(e->run.operand_sum, 1);
-}
-
 TEST_F(Chains, PoolExhaustionEndsTheRunWithErrorOne) {
   e->ent.par.param_count = 0;
   start_run_transactions(*e);
