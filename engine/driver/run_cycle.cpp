@@ -14,6 +14,7 @@
 #include "io/fixed_format.h"
 #include "model/engine.h"
 #include "runtime/experiment.h"
+#include "runtime/operand_eval.h"
 #include "runtime/run_control.h"
 #include "support/console_answer.h"
 #include "support/diagnostics.h"
@@ -37,6 +38,42 @@ void read_name_record(Engine& e, int unit, Text125& name) {
 
 void take_start_time(Engine& e) { e.ctl.run_time_start = std::chrono::steady_clock::now(); }
 
+// The calling program's command file "zwxyq": the model's name, and '$'
+// on its second line for the experiment mode. The run cycle deletes the
+// file after reading it; the parse pass leaves it for the run cycle.
+void read_command_file(Engine& e, bool consume) {
+  ControlState& c = e.ctl;
+  const int unit = c.unit_base + io::offset::command;
+  e.ch.open_read(unit, "zwxyq");
+  read_name_record(e, unit, c.program_file_name);
+  if (!consume) {
+    e.ch.close(unit);
+    return;
+  }
+  std::string mode;
+  if (e.ch.read_line(unit, mode) == io::ReadStatus::ok && !mode.empty() && mode[0] == '$') c.keyboard_start = true;
+  e.ch.close_delete(unit);
+}
+
+// The parse pass was given "$", an experiment: it reads the model that
+// the experiment will run, named in "extern.dat" for a calling program or
+// the front end, asked on the console otherwise (the experiment then
+// takes that answer and does not ask again).
+void take_experiment_model(Engine& e, bool from_file) {
+  ControlState& c = e.ctl;
+  c.parse_took_experiment_model = true;
+  if (from_file) {
+    real4 value = 0.0f;
+    int runs = 0;
+    read_extern_dat(e, value, runs);
+    return;
+  }
+  e.ch.write(io::k_console_out, " What is the name of the KELVO program file");
+  c.program_file_name.clear();
+  c.program_file_name.assign(read_console_line(e));
+  c.saved_program_name = c.program_file_name;
+}
+
 }  // namespace
 
 void main_program(Engine& e) {
@@ -57,6 +94,9 @@ void main_program(Engine& e) {
     prepare_auto_animation(e);
     rewrite_model_for_animation(e);
   }
+  // The experiment runs as asked (under automatic animation with the
+  // animated copy in its model's place).
+  if (c.parse_took_experiment_model) c.program_file_name.assign("$");
   run_cycle(e);
   stop_now(e);
 }
@@ -66,13 +106,18 @@ void start_parse(Engine& e) {
   c.parse_line_count = 1;
   c.java_cmd_read = false;
   reset_parse_state(e);
+  // The model comes from where the run cycle takes it.
   c.java_mode = io::Channels::exists("zwxyq.jav");
+  const bool command_file = !c.java_mode && io::Channels::exists("zwxyq");
   if (c.java_mode) {
     read_java_command(e, c.experi_present);
     c.java_cmd_read = true;
+  } else if (command_file) {
+    read_command_file(e, false);
   } else {
     ask_program_name(e);
   }
+  if (c.program_file_name == "$") take_experiment_model(e, c.java_mode || command_file);
   c.parse_end_flag = false;
   if (c.animation_mode) reset_anim_state(e);
 }
@@ -198,12 +243,7 @@ void run_cycle(Engine& e) {
   c.java_mode = io::Channels::exists("zwxyq.jav");
 
   if (c.cmd_file_present && !c.java_mode) {
-    const int unit = c.unit_base + io::offset::command;
-    e.ch.open_read(unit, "zwxyq");
-    read_name_record(e, unit, c.program_file_name);
-    std::string mode;
-    if (e.ch.read_line(unit, mode) == io::ReadStatus::ok && !mode.empty() && mode[0] == '$') c.keyboard_start = true;
-    e.ch.close_delete(unit);
+    read_command_file(e, true);
   } else if (c.java_mode) {
     c.experi_run_word = false;
     if (c.java_cmd_read) {

@@ -220,6 +220,14 @@ std::string operation_word(int code) {
   return io::read_a(parse_op_display(code), 9);
 }
 
+int model_generate_block(const Engine& e, int n) {
+  int seen = 0;
+  for (const AnimStatement& s : e.anim.statements) {
+    if (s.op_code == generate && s.block > 0 && ++seen == n) return s.block;
+  }
+  return 0;
+}
+
 void reset_anim_state(Engine& e) {
   const bool written = e.anim.animani_written;
   e.anim = AnimState();
@@ -274,7 +282,8 @@ void anim_note_statement(Engine& e, const Line80& line, std::string_view stateme
   }
   if (s.op_code == waitif && operand_items(s.operands).size() > 1) a.waitif_with_c = true;
   const bool copy = e.ctl.auto_animation_flag;
-  if (s.op_code >= 1 && s.op_code <= return_ && !(copy && added_to_copy(a, s))) {
+  const bool block = is_block_word(s.op_code) && (e.parse.first_generate_seen || s.op_code == generate);
+  if (block && !(copy && added_to_copy(a, s))) {
     if (copy && s.label.is_blank()) s.label = a.copy_pending_label;
     a.copy_pending_label.clear();
     const int n = static_cast<int>(a.blocks.size());

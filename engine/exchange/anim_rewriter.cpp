@@ -329,9 +329,8 @@ class Rewriter {
       out(s.raw);  // a data line, as the user wrote it
       return;
     }
-    if (code < simulate) {
-      ++block_;
-    }
+    // The copy's places carry the model's block numbers.
+    if (s.block > 0) block_ = s.block;
     switch (code) {
       case simulate:
         out("SIMULATE 1");
@@ -342,6 +341,7 @@ class Rewriter {
         out(" " + std::string(e_.parse.experi_start_line.trimmed_right()));
         return;
       case reset:
+      case endrun:
       case end:
         return;
       case input:
@@ -412,7 +412,7 @@ class Rewriter {
       return;
     }
     out(copy_line(s));
-    if (code < simulate) blank_prefixed_place();
+    if (s.block > 0) blank_prefixed_place();
   }
 
   // IF and SPLIT: the place line in front, the address replaced by the

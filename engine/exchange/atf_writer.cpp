@@ -312,7 +312,12 @@ void close_atf_file(Engine& e) {
 // ---- File names ----
 
 Text129 make_anim_file_name(Engine& e) { return model_name_with_extension(e, "ANI"); }
-Text129 make_file_name_ext(Engine& e) { return model_name_with_extension(e, "ANS"); }
+Text129 make_file_name_ext(Engine& e) {
+  // The names of the GENERATE blocks go with the trace and the layout: the
+  // animated copy writes them under the user's model's name.
+  if (e.ctl.auto_animation_flag) return user_model_name_with_extension(e, "ANS");
+  return model_name_with_extension(e, "ANS");
+}
 Text129 make_layout_file_name(Engine& e) { return model_name_with_extension(e, "LAY"); }
 
 Text129 make_atf_file_name(Engine& e) {

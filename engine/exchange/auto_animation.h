@@ -79,6 +79,11 @@ bool is_animated_copy_name(const Text125& name);
 // itself when it is an animated copy.
 Text125 animated_model_name(Engine& e);
 
+// The block number of the model's n-th GENERATE as the layout numbers it
+// (the animated copy's GENERATE blocks come in the model's order); 0 when
+// the model has none such.
+int model_generate_block(const Engine& e, int n);
+
 // Writes the message on the error channel of automatic animation (the
 // model's ATF file, replaced) and stops the engine.
 [[noreturn]] void stop_animation(Engine& e, std::string_view message);

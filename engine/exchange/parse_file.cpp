@@ -53,6 +53,16 @@ bool check_data_line(Engine& e, const ParsedStatement& p, std::string_view state
   return true;
 }
 
+// A statement the parse pass refuses ends the engine. Under automatic
+// animation the refusal replaces the contents of the model's ATF file, as
+// the model check's refusals do, so no earlier run's animation is left to
+// be played.
+[[noreturn]] void refuse_statement(Engine& e, std::string_view message) {
+  if (e.ctl.animation_mode) e.ctl.auto_animation_flag = true;
+  flag_error_without_hint(e, message);
+  stop_program(e);
+}
+
 }  // namespace
 
 void classify_line(Engine& e, int count, const Line80& line) {
@@ -89,15 +99,11 @@ void classify_line(Engine& e, int count, const Line80& line) {
   const std::string_view word = p.operation.trimmed();
   std::string upper(word.substr(0, std::min<std::size_t>(word.size(), 6)));
   for (char& ch : upper) upcase_char(ch);
-  if (upper == "STOR" || upper == "STORAG") {
-    flag_error_without_hint(e, " STORAGE obsolete. Use CAPACITY");
-    stop_program(e);
-  }
+  if (upper == "STOR" || upper == "STORAG") refuse_statement(e, " STORAGE obsolete. Use CAPACITY");
   // A model to be animated automatically may not animate itself; an
   // animated model (an ANI file) holds the ANIM statements it was given.
   if (p.op_code == k_op_anim && c.animation_mode && !c.auto_animation_flag) {
-    flag_error_without_hint(e, " Automatic animation not allowed with ANIM");
-    stop_program(e);
+    refuse_statement(e, " Automatic animation not allowed with ANIM");
   }
   if (p.op_code == k_op_end) c.parse_end_flag = true;
   anim_note_statement(e, line, statement, p);

@@ -58,7 +58,21 @@ inline constexpr int function = 38;
 inline constexpr int valueof = 39;
 inline constexpr int let_start_value = 40;  // a LET before the first GENERATE
 inline constexpr int comment = 41;
+// The further words the translator knows (42 is the table's blank entry).
+inline constexpr int queue = 43;
+inline constexpr int priority = 44;
+inline constexpr int select = 45;
+inline constexpr int seeds = 46;
+inline constexpr int help = 47;
+inline constexpr int endrun = 48;
 }  // namespace pop
+
+// True for the statement words that make a block when they stand after
+// the first GENERATE (before it only GENERATE is one: the translator takes
+// a LET or a built-in program call there as a control statement and
+// refuses any other block). The report numbers blocks so; the exchange
+// files and the animated copy number them alike.
+bool is_block_word(int code);
 
 // The number heading a statement's records in "parsefile": the operation
 // (a pop code) and the form number of its writer (1..99) in one field, as

@@ -460,30 +460,42 @@ void write_end(Engine& e) {
 }
 
 bool is_block(const Engine& e, int code) {
-  switch (code) {
-    case pop::valueof:
-    case pop::experi:
-    case pop::input:
-    case pop::table:
-    case pop::reset:
-    case pop::function:
-    case pop::capacity:
-    case pop::start:
-    case pop::simulate:
-    case pop::end:
-    case pop::qtable:
-      return false;
-    case pop::let:
-    case pop::let_plus:
-    case pop::let_minus:
-      return e.parse.first_generate_seen;
-    default:
-      // A comment, the blank entry or a word that is no operation.
-      return code >= pop::generate && code < pop::let_start_value;
-  }
+  return is_block_word(code) && (e.parse.first_generate_seen || code == pop::generate);
+}
+
+// SELECT MIN|MAX j,class,,from,to: the MIN or MAX word (none in the form
+// that begins with the parameter), then the operand field after it.
+void write_select(Engine& e, std::string_view t) {
+  header(e, record_number(pop::select, 5), "SELECT");
+  const std::size_t blank = t.find(' ');
+  const bool word = blank != std::string_view::npos && blank <= 3;
+  operand(e, word ? t.substr(0, blank) : std::string_view{}, 3);
+  operand(e, word ? trim_blanks(t.substr(blank)) : t, 60);
+}
+
+// HELP program,B,C,...: the program's name, then its operands.
+void write_help(Engine& e, std::string_view t) {
+  header(e, record_number(pop::help, 5), "HELP");
+  const std::size_t comma = t.find(',');
+  operand(e, t.substr(0, std::min(comma, t.size())), 6);
+  operand(e, comma == std::string_view::npos ? std::string_view{} : t.substr(comma + 1), 60);
 }
 
 }  // namespace
+
+static_assert(pop::select == k_op_select && pop::anim == k_op_anim && pop::end == k_op_end);
+
+bool is_block_word(int code) {
+  switch (code) {
+    case pop::queue:
+    case pop::priority:
+    case pop::select:
+    case pop::help:
+      return true;
+    default:
+      return code >= pop::generate && code <= pop::return_;
+  }
+}
 
 OperandItems split_operand_items(std::string_view text, int len, int max_items) {
   OperandItems out;
@@ -555,6 +567,10 @@ void write_statement_record(Engine& e, std::string_view operands, int len, int& 
       break;
     case pop::matrix: write_matrix(e, t); break;
     case pop::anim: write_anim(e, t); break;
+    case pop::queue: write_simple(e, t, op_code, "QUEUE "); break;
+    case pop::priority: write_two_items(e, t, record_number(op_code, 5), "PRIORITY"); break;
+    case pop::select: write_select(e, t); break;
+    case pop::help: write_help(e, t); break;
     // ---- Control statements ----
     case pop::simulate: write_two_items(e, t, record_number(op_code, 3), "SIMULATE"); break;
     case pop::valueof:
@@ -578,6 +594,11 @@ void write_statement_record(Engine& e, std::string_view operands, int len, int& 
       break;
     case pop::input: write_start_values(e, t, op_code); break;
     case pop::reset: write_reset(e, t); break;
+    case pop::seeds:
+      header(e, record_number(op_code, 4), "SEEDS");
+      operand(e, t, 60);
+      break;
+    case pop::endrun: header(e, record_number(op_code, 1), "ENDRUN"); break;
     case pop::start: save_start(e, t); break;
     case pop::end:
       write_end(e);

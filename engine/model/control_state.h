@@ -20,6 +20,7 @@ struct ControlState {
   bool auto_animation_flag = false;  // the model file has the extension ANI
   bool java_mode = false;            // "zwxyq.jav" exists: run under the front end
   bool java_cmd_read = false;        // the parse pass has read "zwxyq.jav"
+  bool parse_took_experiment_model = false;  // the parse pass was given "$" and read the experiment's model instead
   bool cmd_file_present = false;     // "zwxyq" exists (tested by each run cycle)
   bool cdl_file_present = false;     // "zwxyq.cdl" exists (read by the translator)
   bool console_name_given = false;   // a model name was accepted on the console

@@ -129,8 +129,9 @@ inline constexpr int k_stmt_end_col = 72;
 inline constexpr int k_label_cols = 6;
 // Console answers and file names are read as lines of this many characters.
 inline constexpr int k_console_line = 125;
-// Entries of the parse pass's operation table (41 words and a blank).
-inline constexpr int k_parse_ops = 42;
+// Entries of the parse pass's operation table (41 words, a blank, and the
+// six further words the translator knows: QUEUE to ENDRUN).
+inline constexpr int k_parse_ops = 48;
 
 // ---------------------------------------------------------------------
 // Run-time kernel: transaction store, chains, random streams, reports.

@@ -42,8 +42,8 @@ void matrix_read_dialog(Engine& e, ProgramArgs& args, bool structured);
 void graph_statement(Engine& e, ProgramArgs& args, int k, int mode);
 void write_tex_file(Engine& e);
 
-// PRINT output (runtime/print_trace.cpp): the TXT result file is closed
-// and deleted; results go on to the report channel.
+// The ATF program (runtime/print_trace.cpp): report lines go on to the
+// animation file; no file that holds output is closed or deleted.
 void close_delete_side_output(Engine& e);
 
 }  // namespace kelvo

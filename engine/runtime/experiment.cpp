@@ -12,6 +12,7 @@
 #include <string>
 
 #include "exchange/atf_writer.h"
+#include "exchange/auto_animation.h"
 #include "io/fixed_format.h"
 #include "model/engine.h"
 #include "runtime/matrix_files.h"
@@ -415,6 +416,12 @@ void run_experiment(Engine& e, bool first) {
   // unlisted.
   e.ctl.translate_needed = e.ctl.translate_needed && e.ctl.experi_present;
   const Definition d = experiment_definition(e, first);
+  if (first && e.ctl.auto_animation_flag) {
+    // Under automatic animation the animated copy of the experiment's
+    // model runs in its place.
+    e.ctl.saved_program_name = e.ctl.program_file_name;
+    e.ctl.program_file_name = animated_model_name(e);
+  }
   // Under the front end a model whose first line sends its results off
   // the terminal is listed in any case.
   bool header = false;

@@ -72,9 +72,10 @@ void clear_trace_marks(Engine& e) {
 }
 
 void close_delete_side_output(Engine& e) {
-  // The ATF program: the model's result file goes, and the report lines
-  // go on to the animation file.
-  if (e.rep.out_unit == e.rep.prog_unit) e.ch.close_delete(e.rep.prog_unit);
+  // The ATF program: the report lines go on to the animation file (under
+  // the front end the report-line writer keeps them in the PRINT result
+  // file). The result file stays as it is, open: it holds the listing and
+  // the lines written so far, and a model may pass the program again.
   e.rep.out_unit = io::k_atf_unit;
 }
 

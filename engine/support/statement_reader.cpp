@@ -41,6 +41,9 @@ constexpr std::array<OpEntry, k_parse_ops + 1> k_ops = {{
     {"INPUT", "INPUT"},     {"EXPERI", "EXPERI"},    {"RESET", "RESET"},   {"TABLE", "TABLE"},
     {"CAPACI", "CAPACITY"}, {"FUNCTI", "FUNCTION"},  {"VALUEO", "VALUEOF"}, {"LET", "LET"},
     {"COMM", "*"},          {"", ""},
+    // The further words the translator knows.
+    {"QUEUE", "QUEUE"},     {"PRIORI", "PRIORITY"}, {"SELECT", "SELECT"}, {"SEEDS", "SEEDS"},
+    {"HELP", "HELP"},       {"ENDRUN", "ENDRUN"},
 }};
 
 constexpr int k_tab_last_col = 65;
@@ -212,10 +215,12 @@ bool read_statement_line(Engine& e, Line80& line, int count) {
 StatementFields statement_fields(std::string_view statement) {
   // Fields begin at a character that is neither blank nor tab and end at
   // the first blank that is not between apostrophes.
-  std::array<std::string_view, 3> fields{};  // the text after a third field is a comment
+  // The text after a third field is a comment, except after SELECT's
+  // MIN or MAX word (a fourth field is kept for it).
+  std::array<std::string_view, 4> fields{};
   int n = 0;
   std::size_t i = 0;
-  while (i < statement.size() && n < 3) {
+  while (i < statement.size() && n < 4) {
     while (i < statement.size() && (statement[i] == ' ' || statement[i] == '\t')) ++i;
     if (i >= statement.size()) break;
     const std::size_t start = i;
@@ -230,19 +235,33 @@ StatementFields statement_fields(std::string_view statement) {
   // whether the first word is the operation or a label (a label that is
   // also an operation word is taken as a label only when an operation
   // follows it).
+  const int fourth = n == 4 ? 1 : 0;
+  n -= fourth;
   StatementFields f;
   f.field_count = n;
   const bool first_is_op = n >= 1 && operation_code_of_word(fields[0]) != 0;
   const bool second_is_op = n >= 2 && operation_code_of_word(fields[1]) != 0;
+  int operand_field = 0;  // 1-based; 0: none
   if (n == 1) {
     f.operation = fields[0];
   } else if (first_is_op && !(n == 3 && second_is_op)) {
     f.operation = fields[0];
     f.operands = fields[1];
+    operand_field = 2;
   } else {
     f.label = fields[0];
     f.operation = fields[1];
     f.operands = fields[2];
+    operand_field = 3;
+  }
+  // SELECT MAX 1,Q,,1,5: the MIN or MAX word and the operands that follow
+  // it make the operand field.
+  const std::size_t next = static_cast<std::size_t>(operand_field);
+  if (operand_field > 0 && next < fields.size() && !fields[next].empty() &&
+      operation_code_of_word(f.operation) == k_op_select && f.operation.size() == 6) {
+    const std::size_t from = static_cast<std::size_t>(f.operands.data() - statement.data());
+    const std::size_t to = static_cast<std::size_t>(fields[next].data() - statement.data()) + fields[next].size();
+    f.operands = statement.substr(from, to - from);
   }
   return f;
 }

@@ -13,8 +13,9 @@ namespace kelvo {
 
 struct Engine;
 
-// ---- Operation table (42 entries; entry k gives operation code k) ----
+// ---- Operation table (48 entries; entry k gives operation code k) ----
 inline constexpr int k_op_comment = 41;
+inline constexpr int k_op_select = 45;
 inline constexpr int k_op_end = 31;
 inline constexpr int k_op_anim = 26;
 // The 6-character look-up word and the 9-character display word of code k.

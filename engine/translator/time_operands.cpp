@@ -5,6 +5,7 @@
 #include <string>
 
 #include "exchange/atf_writer.h"
+#include "exchange/auto_animation.h"
 #include "io/fixed_format.h"
 #include "model/engine.h"
 #include "support/diagnostics.h"
@@ -257,8 +258,10 @@ bool read_generate_priority(Engine& e, int n) {
   return true;
 }
 
-// F: a name for block b, written to the animation rewrite file.
-void write_generate_name(Engine& e, int b) {
+// F: a name for block b, the n-th GENERATE, written to the animation name
+// file. The animated copy writes the number the block has in the user's
+// model, as the layout and the trace do.
+void write_generate_name(Engine& e, int b, int n) {
   auto& g = e.ent.gen;
   if (operand_length(e, 6) == 0) return;
   const std::string name = operand_string(e, 6);
@@ -271,6 +274,10 @@ void write_generate_name(Engine& e, int b) {
     // Recreated on each translation, so a translation again never appends.
     e.ch.open_new(unit, make_file_name_ext(e).trimmed());
     g.ans_file_open = true;
+  }
+  if (e.ctl.auto_animation_flag) {
+    const int model_block = model_generate_block(e, n);
+    if (model_block > 0) b = model_block;
   }
   e.ch.write(unit, io::Rec().x(1).i(b, 9).x(6).a(name + std::string(6 - name.size(), ' '), 6));
 }
@@ -310,7 +317,7 @@ void check_generate_block(Engine& e, const real4 row[5]) {
     add_storage_queues(e);
   }
   if (!read_generate_first_time(e, n) || !read_generate_limit(e, n, b, row) || !read_generate_priority(e, n)) return;
-  write_generate_name(e, b);
+  write_generate_name(e, b, n);
 }
 
 }  // namespace kelvo

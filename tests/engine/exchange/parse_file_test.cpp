@@ -1,5 +1,6 @@
 #include "exchange/parse_file.h"
 
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -130,6 +131,15 @@ const std::vector<RecordCase>& record_cases() {
       {"function_cut_short", {"       FUNCTION R"}, {" 3805 FUNCTION", "    1", "    3 RN", "    1 R"}},
       {"split_short_item", {"       GENERATE 1", "       SPLIT 1,L,P"}, {"    1 L", "    0"}},
       {"print_empty_quotes", {"       GENERATE 1", "       PRINT ''"}, {" 1908 PRINT", "    1 1", "    0", "    0"}},
+      // The further words the translator knows.
+      {"queue", {"       GENERATE 1", "QLAB   QUEUE LINE"}, {" 4304 QUEUE", "    4 LINE", "    4 QLAB"}},
+      {"priority", {"       GENERATE 1", "       PRIORITY 2"}, {" 4405 PRIORITY", "    1 2", "    0"}},
+      {"select_min_max",
+       {"       GENERATE 1", "SEL    SELECT MAX 1,Q,,1,X$TOP"},
+       {" 4505 SELECT", "    3 MAX", "   12 1,Q,,1,X$TOP", "    3 SEL"}},
+      {"seeds", {"       SEEDS 7,11"}, {" 4604 SEEDS", "    4 7,11"}},
+      {"help", {"       GENERATE 1", "       HELP SNAQS,Q$LINE,6,X$W"}, {" 4705 HELP", "    5 SNAQS", "   12 Q$LINE,6,X$W"}},
+      {"endrun", {"       START 10", "       ENDRUN", "       END"}, {" 4801 ENDRUN", " 3003 START", "    2 10"}},
   };
   return cases;
 }
@@ -184,6 +194,12 @@ TEST_F(ParseFile, BlocksAreCountedWithoutWritingAnyFile) {
          "       FUNCTION RN1,R", "1 2", "       TERMINATE 1", "       START 1", "       END"},
         false);
   EXPECT_EQ(e().parse.block_count, 4);  // GENERATE, LET after it, ADVANCE, TERMINATE
+  // A program call is a block only after the first GENERATE, as the
+  // report numbers them; QUEUE, PRIORITY, SELECT and HELP are blocks.
+  parse({"       HELP MARSE", "       TRACE ON", "       GENERATE 1", "       QUEUE LINE", "       PRIORITY 2",
+         "       SELECT MIN 1,Q,,1,2", "       HELP SNAQS,Q$LINE,6,X$W", "       SEEDS 3", "       END"},
+        false);
+  EXPECT_EQ(e().parse.block_count, 5);
   EXPECT_TRUE(e().parse.first_generate_seen);
   EXPECT_TRUE(e().ctl.parse_end_flag);
   EXPECT_FALSE(io::Channels::exists("parsefile"));
@@ -198,8 +214,14 @@ TEST_F(ParseFile, AnimIsRefusedOnlyWhenTheModelIsToBeAnimated) {
   EXPECT_FALSE(stops([&] { classify_line(e(), 1, line); }));
   e().ctl.auto_animation_flag = false;
   e().ctl.animation_mode = true;
+  e().ctl.program_file_name.assign("M.TXT");
+  std::ofstream("M.ATF") << " TIME       5.00\n END\n";
   EXPECT_TRUE(stops([&] { classify_line(e(), 1, line); }));
-  EXPECT_NE(console_output().find(" Automatic animation not allowed with ANIM"), std::string::npos) << console_output();
+  // The refusal replaces an earlier run's animation.
+  const std::string atf = read_file("M.ATF");
+  EXPECT_EQ(atf.rfind("Due to error, no ATF file produced\n", 0), 0u) << atf;
+  EXPECT_NE(atf.find(" Automatic animation not allowed with ANIM"), std::string::npos) << atf;
+  EXPECT_EQ(atf.find("TIME"), std::string::npos) << atf;
 }
 
 TEST_F(ParseFile, StartValueBookkeepingForTheAnimatedModel) {

@@ -3,6 +3,8 @@
 // their values, the run-time errors of PRINT, the trace line and its
 // limit under the front end, and the small output routines.
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -257,13 +259,22 @@ TEST_F(RuntimeTest, TableIsListedOnceInTheGraphList) {
   EXPECT_EQ(lines_of(read_file("M.GRT")), (std::vector<std::string>{"QT0 T"}));
 }
 
-TEST_F(RuntimeTest, TheEndOfTheSideOutput) {
+TEST_F(RuntimeTest, TheAtfProgramKeepsTheResultFile) {
   ScratchDir dir("side_output");
+  // The result file holds output: it stays, open, and what is written to
+  // it later lands in it; report lines go on to the animation file.
   ASSERT_TRUE(e->ch.open_new(e->rep.prog_unit, "MR.TXT"));
   e->rep.out_unit = e->rep.prog_unit;
+  e->ch.write(e->rep.prog_unit, " LISTING");
   close_delete_side_output(*e);
-  EXPECT_FALSE(std::filesystem::exists("MR.TXT"));
+  close_delete_side_output(*e);
   EXPECT_EQ(e->rep.out_unit, 9);
+  EXPECT_TRUE(e->ch.write(e->rep.prog_unit, " LATER"));
+  e->ch.close(e->rep.prog_unit);
+  std::ifstream in("MR.TXT");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), " LISTING\n LATER\n");
 }
 
 }  // namespace
