@@ -330,6 +330,20 @@ void write_difference_comparison(Engine& e, const Definition& d, int runs) {
   }
 }
 
+// One alternative: its line in "valut.fil" (the mean and the 95 % limits
+// that the statistics of the runs kept) and the 97.5 % heading, with no
+// other alternative to name. The heading stays in the EXP section also
+// when "valut.fil" could not be made.
+void write_single_comparison(Engine& e, real4 invalue) {
+  const RunResults& rr = e.srv.results;
+  if (!e.xp.comparisons_wanted || rr.count != 1 || rr.runs < 2) return;
+  e.xp.alt_invalue[1] = invalue;
+  e.xp.alt_mean[1] = static_cast<real4>(rr.sum[1] / rr.runs);
+  e.xp.alt_lower[1] = static_cast<real4>(rr.lower);
+  e.xp.alt_upper[1] = static_cast<real4>(rr.upper);
+  write_alternative_comparisons(e, 1, rr.runs);
+}
+
 void run_statistical_analysis(Engine& e, const Definition& d) {
   ExperimentState& xp = e.xp;
   const int alternatives = d.alternatives;
@@ -392,6 +406,7 @@ void run_statistical_analysis(Engine& e, const Definition& d) {
     e.rep.out_unit = saved;
   }
   if (alternatives == 2 && n > 1 && xp.comparisons_wanted) write_difference_comparison(e, d, n);
+  if (alternatives == 1) write_single_comparison(e, d.low);
   if (e.rep.prog_unit > 0 && e.rep.out_unit == e.rep.prog_unit) e.ch.close(e.rep.prog_unit);
   if (e.run.matrix_output_wanted) matrix_save_dialog(e);
   if (xp.valut_file_open) {
@@ -428,18 +443,7 @@ void run_experiment(Engine& e, bool first) {
   if (e.xp.valut_file_open) e.ch.close(e.ctl.unit_base + k_valut_offset);
 }
 
-void write_series_comparison(Engine& e) {
-  // A plain series is one alternative: its line in "valut.fil" and the
-  // 97.5 % heading, with no other alternative to name. The heading stays
-  // in the EXP section also when "valut.fil" could not be made.
-  const RunResults& rr = e.srv.results;
-  if (!e.xp.comparisons_wanted || rr.count != 1 || rr.runs < 2) return;
-  e.xp.alt_invalue[1] = 0.0f;
-  e.xp.alt_mean[1] = static_cast<real4>(rr.sum[1] / rr.runs);
-  e.xp.alt_lower[1] = static_cast<real4>(rr.lower);
-  e.xp.alt_upper[1] = static_cast<real4>(rr.upper);
-  write_alternative_comparisons(e, 1, rr.runs);
-}
+void write_series_comparison(Engine& e) { write_single_comparison(e, 0.0f); }
 
 void put_invalue_into_model(Engine& e, int run, int mode) {
   const auto& x = e.ent.experi;
