@@ -30,7 +30,8 @@ bool is_decimal_tie(double v, int d) {
   const int t = d + 1 + e - 53;
   if (t > 0) return false;
   const double q = std::ldexp(m, t);
-  return q == std::floor(q) && std::fmod(q, 2.0) == 1.0;
+  const double half = q / 2.0;
+  return q == std::floor(q) && half != std::floor(half);
 }
 
 // Adds one to the last digit of a string of digits and at most one '.',
