@@ -422,9 +422,14 @@ void run_statistical_analysis(Engine& e, const Definition& d) {
 
 }  // namespace
 
+void reset_experiment_state(Engine& e) {
+  if (e.xp.valut_file_open) e.ch.close(e.ctl.unit_base + k_valut_offset);
+  e.xp = ExperimentState{};
+}
+
 void run_experiment(Engine& e, bool first) {
   reset_compile_state(e);
-  e.xp = ExperimentState{};
+  reset_experiment_state(e);
   e.srv.results = RunResults{};
   e.ev.input_used_mark = 0;
   e.ev.keep_input = true;

@@ -57,9 +57,11 @@ bool set_up_model(Engine& e, int runs) {
   e.run.run_count = runs > 1 ? 1 : 0;
   e.run.valin_outside_experi = false;
   if (!e.ctl.experi_run) {
-    // A plain model starts its series with no results and no alternatives.
+    // A plain model starts its series with no results, no alternatives
+    // and no comparisons asked for.
     e.srv.results = RunResults{};
     e.ent.experi.experi_alternatives = 0;
+    reset_experiment_state(e);
   }
   if (e.ctl.java_mode && !e.ctl.auto_animation_flag) {
     int saved = 0;
@@ -296,6 +298,9 @@ void reset_model_state(Engine& e) {
   e.run.generated_before_reset.fill(0);
   e.run.last_block_current.fill(0);
   e.blocks.block_current.fill(0);
+  // The entries of a model run before are not carried into this one's
+  // counts by the RESET statistics that follow.
+  e.blocks.block_entries.fill(0);
   e.run.clock = 0.0f;
   e.run.reset_time = 0.0f;
   e.run.end_time = 1.0e8f;
