@@ -3,7 +3,8 @@
 // with the next of the list) is run in one run of the engine, the second
 // named at " Do you want to stop?", and the second's console output and
 // files must be those of the second run alone. A file both write must be
-// the second's; one only the first writes, the first's.
+// the second's; one only the first writes, as the first alone ended by Y
+// leaves it.
 #include "engine_under_test.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -104,7 +106,24 @@ std::vector<Model> sample_models() {
       if (f.path().filename() != "zwxyq.jav") models.push_back({std::string("case ") + c, text_of_file(f.path())});
     }
   }
+  // Last, as an experiment ends the engine: named at the stop question it
+  // runs as its experiment.
+  example("experiment.txt");
   return models;
+}
+
+// Each model with the next of the sample, and a series whose run ends in
+// a run-time error followed by an experiment whose EXPERI statement is
+// refused (the refusal shows its statement).
+std::vector<std::pair<Model, Model>> sample_pairs() {
+  const auto models = sample_models();
+  std::vector<std::pair<Model, Model>> pairs;
+  for (std::size_t i = 0; i + 1 < models.size(); ++i) pairs.emplace_back(models[i], models[i + 1]);
+  const auto case_model = [](const char* c) {
+    return Model{std::string("case ") + c, text_of_file(fs::path(E2E_CASES_DIR) / c / "files" / "M.TXT")};
+  };
+  pairs.emplace_back(case_model("exp_file_apart_from_err_series"), case_model("experi_alternatives_low_equals_high"));
+  return pairs;
 }
 
 // Runs the console with `input` in a fresh folder holding `files`; the
@@ -152,18 +171,19 @@ std::string after_first_stop(const std::string& out) {
 }
 
 TEST(ConsoleNextModel, RunsAsTheModelAloneWhateverRanBefore) {
-  const auto models = sample_models();
-  ASSERT_GE(models.size(), 20u);
+  const auto pairs = sample_pairs();
+  ASSERT_GE(pairs.size(), 20u);
   const fs::path root = e2e::scratch_root() / "console_next_model";
-  for (std::size_t i = 0; i < models.size(); ++i) {
-    const Model& first = models[i];
-    const Model& next = models[(i + 1) % models.size()];
+  for (const auto& [first, next] : pairs) {
+    ASSERT_FALSE(first.text.empty() || next.text.empty()) << first.label << " " << next.label;
     SCOPED_TRACE(first.label + " then " + next.label);
     const std::map<std::string, std::string> one{{"ONE.TXT", first.text}}, two{{"TWO.TXT", next.text}};
-    const std::string first_out = run_console(root / "one", one, answers_for("ONE.TXT"));
+    // The first alone is ended by Y at the stop question, as the second's
+    // name ends it in the pair.
+    const std::string first_out = run_console(root / "one", one, answers_for("ONE.TXT") + "Y\n");
     ASSERT_NE(first_out.find(k_stop_question), std::string::npos) << "the first model must reach the stop question";
     const std::string alone = after_prompt(run_console(root / "two", two, answers_for("TWO.TXT")));
-    ASSERT_NE(alone.find("Extended listing of program TWO.TXT"), std::string::npos);
+    ASSERT_FALSE(alone.empty()) << "the second model alone writes to the console";
 
     std::map<std::string, std::string> both = one;
     both.insert(two.begin(), two.end());
