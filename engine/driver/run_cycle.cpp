@@ -226,6 +226,8 @@ void ask_program_name(Engine& e) {
 
 void reset_cycle_state(Engine& e) {
   ControlState& c = e.ctl;
+  c.next_model_named = false;
+  c.edit_and_pause_flag = false;
   c.experi_run = false;
   c.keyboard_start = false;
   c.error_found = false;
@@ -235,6 +237,17 @@ void reset_cycle_state(Engine& e) {
 }
 
 void run_cycle(Engine& e) {
+  run_one_model(e);
+  // A model named at the stop question runs as one named at the start:
+  // nothing of the translation before it (its flags included) is left
+  // when its EXPERI statement is looked for.
+  while (e.ctl.next_model_named) {
+    reset_compile_state(e);
+    run_one_model(e);
+  }
+}
+
+void run_one_model(Engine& e) {
   ControlState& c = e.ctl;
   reset_cycle_state(e);
 
@@ -256,9 +269,9 @@ void run_cycle(Engine& e) {
   }
 
   c.translate_needed = !c.animation_mode;
-  if (!c.java_mode && parse_experi(e)) {
-    c.experi_present = true;
-    c.experi_run_word = true;
+  if (!c.java_mode) {
+    c.experi_present = parse_experi(e);
+    if (c.experi_present) c.experi_run_word = true;
   }
   c.same_program_rerun = false;
   if (c.java_mode) delete_stale_err_file(e);

@@ -14,7 +14,11 @@ struct Engine;
 [[noreturn]] void main_program(Engine& e);
 void parse_pass(Engine& e);
 void start_parse(Engine& e);
+// The run cycle: one model, and again for each model named at the stop
+// question.
 void run_cycle(Engine& e);
+// One model from its name to its runs.
+void run_one_model(Engine& e);
 // The run cycle's state at its start: no experiment, no error, the name
 // to come from the cycle, the output on the console.
 void reset_cycle_state(Engine& e);

@@ -17,15 +17,67 @@ std::string format_i(long long v, int w) {
   return std::string(static_cast<std::size_t>(w - n), ' ') + buf;
 }
 
+namespace {
+
+// True when v lies exactly halfway between two multiples of 10^-d, that
+// is when 2 v 10^d is an odd whole number. With v = m 2^e (m whole) that
+// is m 5^d 2^(d+1+e), odd exactly when d+1+e <= 0 and m / 2^-(d+1+e) is
+// an odd whole number, since 5^d is odd. Every step is exact in double.
+bool is_decimal_tie(double v, int d) {
+  if (v == 0.0) return false;
+  int e = 0;
+  const double m = std::ldexp(std::frexp(std::fabs(v), &e), 53);  // whole, below 2^53
+  const int t = d + 1 + e - 53;
+  if (t > 0) return false;
+  const double q = std::ldexp(m, t);
+  const double half = q / 2.0;
+  return q == std::floor(q) && half != std::floor(half);
+}
+
+// Adds one to the last digit of a string of digits and at most one '.',
+// carrying to the left; a carry out of the first digit prepends a 1.
+void add_one_at_last_digit(std::string& s) {
+  for (std::size_t k = s.size(); k-- > 0;) {
+    if (s[k] == '.') continue;
+    if (s[k] != '9') {
+      ++s[k];
+      return;
+    }
+    s[k] = '0';
+  }
+  s.insert(0, 1, '1');
+}
+
+}  // namespace
+
+std::string fixed_digits(double v, int d) {
+  char buf[400];
+  std::string s;
+  if (is_decimal_tie(v, d)) {
+    // One more decimal shows the tie exactly, ending in 5: drop the 5 and
+    // round the magnitude up.
+    std::snprintf(buf, sizeof buf, "%.*f", d + 1, std::fabs(v));
+    s = buf;
+    s.pop_back();
+    if (d == 0) s.pop_back();  // the '.'
+    add_one_at_last_digit(s);
+    if (v < 0.0) s.insert(0, 1, '-');
+    return s;
+  }
+  // Any other value: the nearest one with d decimals, which the C
+  // library's conversion gives exactly.
+  std::snprintf(buf, sizeof buf, "%.*f", d, v);
+  s = buf;
+  // A value that rounds to zero shows no sign.
+  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  return s;
+}
+
 std::string format_f(double v, int w, int d) {
   if (w <= 0) return {};
   if (!std::isfinite(v) || d < 0 || d > 30) return std::string(static_cast<std::size_t>(w), '*');
-  char buf[400];
   if (std::fabs(v) >= 1e300) return std::string(static_cast<std::size_t>(w), '*');
-  std::snprintf(buf, sizeof buf, "%.*f", d, v);
-  std::string s = buf;
-  // A value that rounds to zero shows no sign.
-  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  std::string s = fixed_digits(v, d);
   if (d == 0) s += '.';
   if (static_cast<int>(s.size()) > w) {
     // Drop the leading zero of "0.xx" or "-0.xx" when that makes it fit.

@@ -47,6 +47,11 @@ class Rec {
 // columns by hand.
 std::string format_i(long long v, int w);
 std::string format_f(double v, int w, int d);
+// The digits of v rounded at its d-th decimal (0 to 30), an exact tie
+// away from zero, as "-12.35" ("12" when d is 0); a value that rounds
+// to zero has no sign. Every fixed-decimal field takes its digits here.
+// v finite and below 1e300 in magnitude.
+std::string fixed_digits(double v, int d);
 std::string format_a(std::string_view s, int w);
 
 // Iw input: columns 1..w of the field; blanks are ignored, an optional

@@ -47,6 +47,7 @@ struct ControlState {
   // ---- Run control words set by the run cycle ----
   bool name_from_cycle = false;        // the run cycle has the model's name: no prompt
   bool repeat_model = false;           // the end-of-run dialogue asked for the model again
+  bool next_model_named = false;       // a new model name was typed at the stop question: run control returns and the run cycle starts again with it
   bool seed_reset_flag = false;        // seeds are reset before the next run
   bool same_program_rerun = false;     // user asked to repeat the same program (end-of-run dialogue); nothing reads it
   bool edit_and_pause_flag = false;    // set by the translator: offer editing, pause at stop

@@ -186,11 +186,15 @@ void write_chart(Engine& e, int alternatives) {
 // The alternatives whose 95 % limits do not overlap: the lower limit of
 // one above the upper limit of the other says, with 97.5 % probability
 // each, which has the higher value.
+void write_valut_line(Engine& e, int alternative, int runs, real8 mean, real8 lower, real8 upper) {
+  e.ch.write(e.ctl.unit_base + k_valut_offset,
+             io::Rec().i(alternative, 3).i(runs, 3).f(mean, 10, 2).f(lower, 10, 2).f(upper, 10, 2));
+}
+
 void write_alternative_comparisons(Engine& e, int alternatives, int runs) {
   const ExperimentState& xp = e.xp;
-  const int unit = e.ctl.unit_base + k_valut_offset;
   for (int a = 1; a <= alternatives; ++a) {
-    e.ch.write(unit, io::Rec().i(a, 3).i(runs, 3).f(xp.alt_mean[ix(a)], 10, 2).f(xp.alt_lower[ix(a)], 10, 2).f(xp.alt_upper[ix(a)], 10, 2));
+    write_valut_line(e, a, runs, xp.alt_mean[ix(a)], xp.alt_lower[ix(a)], xp.alt_upper[ix(a)]);
   }
   bool whole = true;
   for (int a = 1; a <= alternatives; ++a) whole = whole && is_whole(xp.alt_invalue[ix(a)]);
@@ -243,15 +247,18 @@ void run_optimisation(Engine& e, const Definition& d) {
     }
     real8 mean = 0.0, lower = 0.0, upper = 0.0;
     confidence_limits(r, sum, sum_sq, mean, lower, upper);
-    report_experiment_row(e, exp_unit(e), r > 1, invalue, mean, lower, upper);
+    // The alternative's figures are kept in single precision, and the row,
+    // the highest-average line and "valut.fil" all write the kept values:
+    // one mean, one set of digits.
     xp.alt_invalue[ix(a)] = invalue;
     xp.alt_mean[ix(a)] = static_cast<real4>(mean);
     xp.alt_lower[ix(a)] = static_cast<real4>(lower);
     xp.alt_upper[ix(a)] = static_cast<real4>(upper);
-    xp.lowest_limit = std::min(xp.lowest_limit, static_cast<real4>(lower));
-    xp.highest_limit = std::max(xp.highest_limit, static_cast<real4>(upper));
-    if (mean > xp.best_value) {
-      xp.best_value = static_cast<real4>(mean);
+    report_experiment_row(e, exp_unit(e), r > 1, invalue, xp.alt_mean[ix(a)], xp.alt_lower[ix(a)], xp.alt_upper[ix(a)]);
+    xp.lowest_limit = std::min(xp.lowest_limit, xp.alt_lower[ix(a)]);
+    xp.highest_limit = std::max(xp.highest_limit, xp.alt_upper[ix(a)]);
+    if (xp.alt_mean[ix(a)] > xp.best_value) {
+      xp.best_value = xp.alt_mean[ix(a)];
       xp.best_invalue = invalue;
     }
   }
@@ -316,9 +323,7 @@ void write_result_histogram(Engine& e, int n) {
 // value. The limits also go to "valut.fil".
 void write_difference_comparison(Engine& e, const Definition& d, int runs) {
   const RunResults& rr = e.srv.results;
-  const real8 mean = rr.sum[1] / runs;
-  e.ch.write(e.ctl.unit_base + k_valut_offset,
-             io::Rec().i(2, 3).i(runs, 3).f(mean, 10, 2).f(rr.lower, 10, 2).f(rr.upper, 10, 2));
+  write_valut_line(e, 2, runs, rr.sum[1] / runs, rr.lower, rr.upper);
   exp_line(e, "");
   exp_line(e, " With 97.5 percent probability:");
   if (!(rr.lower > 0.0) && !(rr.upper < 0.0)) return;
@@ -329,6 +334,18 @@ void write_difference_comparison(Engine& e, const Definition& d, int runs) {
   } else {
     exp_line(e, io::Rec().f(higher, 5, 1).lit(" has a higher value than").f(lower, 7, 1));
   }
+}
+
+// One alternative: its line in "valut.fil", with the mean and the 95 %
+// limits as the statistics of the runs wrote them, and the 97.5 % heading,
+// with no other alternative to name. The heading stays in the EXP section
+// also when "valut.fil" could not be made.
+void write_single_comparison(Engine& e) {
+  const RunResults& rr = e.srv.results;
+  if (!e.xp.comparisons_wanted || rr.count != 1 || rr.runs < 2) return;
+  write_valut_line(e, 1, rr.runs, rr.sum[1] / rr.runs, rr.lower, rr.upper);
+  exp_line(e, "");
+  exp_line(e, " With 97.5 percent probability:");
 }
 
 void run_statistical_analysis(Engine& e, const Definition& d) {
@@ -393,6 +410,7 @@ void run_statistical_analysis(Engine& e, const Definition& d) {
     e.rep.out_unit = saved;
   }
   if (alternatives == 2 && n > 1 && xp.comparisons_wanted) write_difference_comparison(e, d, n);
+  if (alternatives == 1) write_single_comparison(e);
   if (e.rep.prog_unit > 0 && e.rep.out_unit == e.rep.prog_unit) e.ch.close(e.rep.prog_unit);
   if (e.run.matrix_output_wanted) matrix_save_dialog(e);
   if (xp.valut_file_open) {
@@ -405,9 +423,14 @@ void run_statistical_analysis(Engine& e, const Definition& d) {
 
 }  // namespace
 
+void reset_experiment_state(Engine& e) {
+  if (e.xp.valut_file_open) e.ch.close(e.ctl.unit_base + k_valut_offset);
+  e.xp = ExperimentState{};
+}
+
 void run_experiment(Engine& e, bool first) {
   reset_compile_state(e);
-  e.xp = ExperimentState{};
+  reset_experiment_state(e);
   e.srv.results = RunResults{};
   e.ev.input_used_mark = 0;
   e.ev.keep_input = true;
@@ -435,18 +458,7 @@ void run_experiment(Engine& e, bool first) {
   if (e.xp.valut_file_open) e.ch.close(e.ctl.unit_base + k_valut_offset);
 }
 
-void write_series_comparison(Engine& e) {
-  // A plain series is one alternative: its line in "valut.fil" and the
-  // 97.5 % heading, with no other alternative to name. The heading stays
-  // in the EXP section also when "valut.fil" could not be made.
-  const RunResults& rr = e.srv.results;
-  if (!e.xp.comparisons_wanted || rr.count != 1 || rr.runs < 2) return;
-  e.xp.alt_invalue[1] = 0.0f;
-  e.xp.alt_mean[1] = static_cast<real4>(rr.sum[1] / rr.runs);
-  e.xp.alt_lower[1] = static_cast<real4>(rr.lower);
-  e.xp.alt_upper[1] = static_cast<real4>(rr.upper);
-  write_alternative_comparisons(e, 1, rr.runs);
-}
+void write_series_comparison(Engine& e) { write_single_comparison(e); }
 
 void put_invalue_into_model(Engine& e, int run, int mode) {
   const auto& x = e.ent.experi;

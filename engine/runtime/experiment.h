@@ -11,6 +11,9 @@ struct ProgramArgs;
 
 // Runs the experiment of the model (first: called by the run cycle).
 void run_experiment(Engine& e, bool first);
+// Before an experiment and before a plain model is translated: no
+// results, no comparisons asked for, "valut.fil" of a model before closed.
+void reset_experiment_state(Engine& e);
 // After the last run of a plain series whose VALUT asks for comparisons
 // (a D operand) of one value: the series as one alternative.
 void write_series_comparison(Engine& e);

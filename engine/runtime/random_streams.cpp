@@ -242,6 +242,9 @@ void set_run_seeds(Engine& e) {
 void reset_stream_seeds(Engine& e) {
   for (int j = 1; j <= k_rn_stream_max; ++j) e.rn.seed[static_cast<std::size_t>(j)] = 2 * j + 1;
   e.rn.preset_count = 0;
+  // The preset table is chosen again at its first draw: a model named
+  // next may ask for the other one.
+  e.rn.preset_loaded = false;
 }
 
 }  // namespace kelvo

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "io/fixed_format.h"
 #include "model/engine.h"
 #include "runtime/run_errors.h"
 #include "support/output_files.h"
@@ -126,18 +127,16 @@ void put_real_field(Engine& e, real4 x, int w, int d) {
     return;
   }
   r.million_mode = false;
-  // The value rounded at its last decimal, half away from zero. A float
-  // times a power of ten up to 10^9 is exact in double, so this rounds
-  // the value itself; the integer part and the decimals come from the
-  // one rounded number and always agree. The whole numbers stay in double
-  // until they are split: a conversion of one above 32 bits to an integer
-  // would take the x87 unit on a 32-bit build.
-  int4 unit = 1;
-  for (int k = 0; k < d; ++k) unit *= 10;
-  const real8 scaled = std::round(std::fabs(static_cast<real8>(x)) * unit);
-  const real8 whole_part = std::floor(scaled / unit);
-  const bool negative = x < 0.0f && scaled != 0.0;
-  const int4 whole = trunc_i32(whole_part);
+  // The value rounded at its last decimal, an exact tie away from zero, by
+  // the same routine as every other fixed-decimal field: the integer part
+  // and the decimals come from the one rounded number and always agree.
+  const std::string digits = io::fixed_digits(std::fabs(static_cast<real8>(x)), d);
+  const std::size_t point = digits.find('.');
+  const std::string_view whole_digits = std::string_view(digits).substr(0, point);
+  const std::string_view decimals = point == std::string::npos ? std::string_view() : std::string_view(digits).substr(point + 1);
+  int4 whole = 0;
+  for (char c : whole_digits) whole = whole * 10 + (c - '0');  // below 10^9
+  const bool negative = x < 0.0f && digits.find_first_not_of("0.") != std::string::npos;
   if (whole != 0 || !negative) {
     put_int_field(e, negative ? -whole : whole, i);
   } else {
@@ -148,11 +147,7 @@ void put_real_field(Engine& e, real4 x, int w, int d) {
   }
   put_char1(e, '.');
   check_line_room(e, r.out_col + d);
-  int4 fraction = trunc_i32(scaled - whole_part * unit);
-  for (int4 u = unit / 10; u >= 1; u /= 10) {
-    place(e, ++r.out_col, static_cast<char>('0' + fraction / u));
-    fraction %= u;
-  }
+  for (char c : decimals) place(e, ++r.out_col, c);
 }
 
 void open_print_result_file(Engine& e) {

@@ -57,9 +57,11 @@ bool set_up_model(Engine& e, int runs) {
   e.run.run_count = runs > 1 ? 1 : 0;
   e.run.valin_outside_experi = false;
   if (!e.ctl.experi_run) {
-    // A plain model starts its series with no results and no alternatives.
+    // A plain model starts its series with no results, no alternatives
+    // and no comparisons asked for.
     e.srv.results = RunResults{};
     e.ent.experi.experi_alternatives = 0;
+    reset_experiment_state(e);
   }
   if (e.ctl.java_mode && !e.ctl.auto_animation_flag) {
     int saved = 0;
@@ -271,9 +273,12 @@ void run_simulation(Engine& e, int first, int runs, int mode) {
       const auto dialogue = e.hooks.end_of_run_dialogue;
       if (dialogue == nullptr || dialogue(e) == 0 || !e.ctl.repeat_model) close_and_stop(e);
     } else {
-      // A new model name: translated and run with the seeds reset.
-      e.ctl.translate_needed = true;
-      e.ctl.seed_reset_flag = true;
+      // A new model name: the run cycle runs it as it runs a model named
+      // at the start, from its own set-up (an EXPERI model as its
+      // experiment).
+      e.ctl.next_model_named = true;
+      e.ctl.console_name_given = true;
+      return;
     }
     first = 1;
     run_model = true;
@@ -289,13 +294,20 @@ void reset_model_state(Engine& e) {
     sv.savevalue_value.set(ix(k), k < static_cast<int>(sv.savevalue_init.size()) ? sv.savevalue_init[ix(k)] : 0.0, e.changes);
   }
   sv.numbered_savevalue_count = 0;
+  // The PRINT line is empty again: no text waits for its value and no
+  // PRINT keeps the line open.
   e.rep.out_line.fill(' ');
   e.rep.out_col = 0;
+  e.rep.print_state = false;
+  e.rep.print_line_open = 0;
   clear_server_statistics(e);
   reset_assemble_families(e);
   e.run.generated_before_reset.fill(0);
   e.run.last_block_current.fill(0);
   e.blocks.block_current.fill(0);
+  // The entries of a model run before are not carried into this one's
+  // counts by the RESET statistics that follow.
+  e.blocks.block_entries.fill(0);
   e.run.clock = 0.0f;
   e.run.reset_time = 0.0f;
   e.run.end_time = 1.0e8f;

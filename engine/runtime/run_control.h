@@ -10,7 +10,8 @@ namespace kelvo {
 struct Engine;
 
 // Compile-and-run step of one model (first = 1) or run k of a series.
-// Returns only inside an experiment; otherwise ends the engine.
+// Returns inside an experiment, and when a new model is named at the stop
+// question (next_model_named); otherwise ends the engine.
 void run_simulation(Engine& e, int first, int runs, int mode);
 void select_run_step(Engine& e, int& code, int index, int& previous, int run, int& count);
 // Clears the model's run state before a translation or a run: statistics,

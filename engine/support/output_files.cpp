@@ -17,6 +17,7 @@ void reset_output_channels(Engine& e) {
   r.out_unit_save = io::k_console_out;
   r.prog_unit = 8;
   r.result_file_open = false;
+  r.atf_program_flag = false;
 }
 
 bool open_or_delete_file(Engine& e, int unit, std::string_view name) {

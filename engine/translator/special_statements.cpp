@@ -199,8 +199,11 @@ ProgramArgs compile_time_arguments(Engine& e, int k) {
 
 // Under the front end a console answer is kept as line d of the model's
 // DEC file (the lines before it stay, missing ones are 0), where the
-// DECIS program reads it; the file is read anew for it.
+// DECIS program reads it; the file is read anew for it. The reader of a
+// model with EXPERI skips the file's first line, so there the answer is
+// kept one line further down.
 void keep_decision(Engine& e, int d, real8 v) {
+  if (e.ctl.experi_present) d += 1;
   const std::string name = model_file_name(e, "DEC");
   const int unit = e.ctl.unit_base + io::offset::input_data;
   auto& in = e.flow.input;

@@ -28,6 +28,26 @@ TEST(FixedFormat, RealFieldsRoundDropLeadingZeroOnlyWhenNeeded) {
   EXPECT_EQ(format_f(2.005, 6, 1), "   2.0");
 }
 
+// An exact tie rounds away from zero at every width and number of
+// decimals; a value that only looks like a tie in decimal (2.675 is a
+// little below it in binary) is rounded as it lies.
+TEST(FixedFormat, ExactTiesRoundAwayFromZero) {
+  const struct {
+    double v;
+    int d;
+    const char* digits;
+  } cases[] = {
+      {0.125, 2, "0.13"},   {-0.125, 2, "-0.13"},   {0.25, 1, "0.3"},        {2.5, 0, "3"},
+      {-2.5, 0, "-3"},      {9.5, 0, "10"},         {999.5, 0, "1000"},   {0.0078125, 6, "0.007813"},
+      {-0.0005, 3, "-0.001"}, {1048576.5, 0, "1048577"}, {2.675, 2, "2.67"},  {0.375, 2, "0.38"},
+      {-0.0049, 2, "0.00"}, {12.0, 3, "12.000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kelvo::io::fixed_digits(c.v, c.d), c.digits) << c.v << " with " << c.d;
+  EXPECT_EQ(format_f(0.125, 5, 2), " 0.13");
+  EXPECT_EQ(format_f(-2.5, 4, 0), " -3.");
+  EXPECT_EQ(format_f(999.5, 4, 0), "****");
+}
+
 TEST(FixedFormat, CharacterFieldsPadLeftOrKeepLeftmost) {
   EXPECT_EQ(format_a("AB", 4), "  AB");
   EXPECT_EQ(format_a("ABCDEF", 3), "ABC");

@@ -68,13 +68,14 @@ TEST_F(ReportLine, RealFields) {
   // 0.75 plus half a unit of the last decimal is 0.8.
   EXPECT_EQ(real_field(123456.75f, 10, 1), "  123456.8");
   EXPECT_EQ(real_field(3.0f, 6, 0), "    3.");
+  EXPECT_EQ(real_field(0.125f, 6, 2), "  0.13");
+  EXPECT_EQ(real_field(-0.125f, 6, 2), " -0.13");
 }
 
 // A real field shows the digits of the report's own fixed-point fields:
 // the value rounded at its last decimal, over a sweep of magnitudes and
 // fractions close to a whole number, where an integer part taken apart
-// from the fraction would disagree with it. (Exact ties, which the two
-// writers round differently, are left out.)
+// from the fraction would disagree with it, and exact ties.
 TEST_F(ReportLine, RealFieldsAgreeWithTheReportFields) {
   std::uint32_t seed = 12345;
   auto next = [&seed] {
@@ -88,8 +89,6 @@ TEST_F(ReportLine, RealFieldsAgreeWithTheReportFields) {
     float x = n % 2 == 0 ? magnitude * static_cast<float>(next() % 100000) / 1000.0f : near_whole * magnitude;
     if (next() % 3 == 0) x = -x;
     if (std::fabs(x) >= 1.0e9f) continue;
-    const double scaled = std::fabs(static_cast<double>(x)) * std::pow(10.0, d) * 2.0;
-    if (scaled == std::floor(scaled) && std::fmod(scaled, 2.0) == 1.0) continue;
     std::string got = real_field(x, 16, d);
     std::string want = io::format_f(x, 20, d);
     got.erase(0, got.find_first_not_of(' '));

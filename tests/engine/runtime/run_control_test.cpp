@@ -133,14 +133,18 @@ TEST_F(RunControl, FrontEndSeriesAppendsRunTwoToTheSectionFiles) {
 
 // --- The end-of-run question ---
 
-TEST_F(RunControl, NewNameAtTheStopQuestionRunsAgainWithSeedsReset) {
-  { std::ofstream("OTHER.TXT") << gat_model("       START     10\n"); }
+// A new name at the stop question goes back to the run cycle, which runs
+// that model from its own set-up.
+TEST_F(RunControl, NewNameAtTheStopQuestionGoesBackToTheRunCycle) {
   console_input("\nOTHER.TXT\n\nY\n");
-  run_model(gat_model("       START     3\n"));
+  { std::ofstream("MODEL.TXT") << gat_model("       START     3\n"); }
+  e->ctl.program_file_name.assign("MODEL.TXT");
+  e->ctl.name_from_cycle = true;
+  EXPECT_FALSE(stops([&] { run_simulation(*e, 1, 1, 1); }));
   EXPECT_EQ(e->ctl.program_file_name.trimmed(), "OTHER.TXT");
-  // The second run starts from the presets again: same end clock.
-  EXPECT_EQ(e->run.clock, 84.614716f);
-  EXPECT_EQ(count(console(), " Block counts"), 2);
+  EXPECT_TRUE(e->ctl.next_model_named);
+  EXPECT_TRUE(e->ctl.console_name_given);
+  EXPECT_EQ(count(console(), " Block counts"), 1);
 }
 
 TEST_F(RunControl, RepeatAnswersOfTheEndDialogue) {
