@@ -146,6 +146,10 @@ struct ActiveTxn {
   std::array<real8, k_max_txn_words + 2> cur_txn{};
   TxnMarks cur_marks{};
   int4 cur_block = 0;       // block being executed
+  // A waiting record whose request a station's exit is sizing: while it is
+  // set, operands read its parameters and priority instead of the active
+  // transaction's (0: none). Set and cleared around that evaluation.
+  int4 sized_record = 0;
 };
 
 // Random-number streams RN1..RN50 and the seeds of each run.

@@ -142,8 +142,28 @@ inline int block_unit_count(Engine& e, int b) {
   return computed_unit_count(e, b, code);
 }
 
-// Units a waiter's entry block asks.
-int units_of_block(Engine& e, int b) { return block_unit_count(e, b); }
+// Operands read waiting record r, not the active transaction, while one
+// of these is in scope.
+class SizingWaiter {
+ public:
+  SizingWaiter(Engine& e, int r) : e_(e) { e_.act.sized_record = r; }
+  ~SizingWaiter() { e_.act.sized_record = 0; }
+  SizingWaiter(const SizingWaiter&) = delete;
+  SizingWaiter& operator=(const SizingWaiter&) = delete;
+
+ private:
+  Engine& e_;
+};
+
+// Units that waiting record r asks at its entry block b: the request is
+// the waiter's own, so a computed one reads its parameters and priority.
+int units_of_waiter(Engine& e, int r, int b) {
+  if (b < 1 || b > e.blocks.block_count) return 1;
+  const int4 code = e.blocks.block_units[ix(b)];
+  if (code >= 0) return code == 0 ? 1 : code;
+  const SizingWaiter sizing(e, r);
+  return computed_unit_count(e, b, code);
+}
 
 // The holder's record of facility s: chain and record, 0 when not found.
 void find_holder(Engine& e, int s, int& chain, int& rec) {
@@ -474,7 +494,7 @@ void serve_waiting_chain(Engine& e, int s, int p, int free_units) {
   int r = p;
   while (r != 0 && free_units > 0) {
     const int b = trunc_i32(record_word(e, r, tw::next_block));
-    const int want = units_of_block(e, b);
+    const int want = units_of_waiter(e, r, b);
     const int next = e.txn.txn_next[ix(r)];
     if (want > free_units) {
       r = next;
