@@ -299,12 +299,13 @@ void send_holder(Engine& e, int to) {
 }
 
 // A waiter released for its retry that still finds no room goes back to
-// the head of its line, counted again in the block it waits in.
-void back_to_line_head(Engine& e, int b, int s) {
+// where it stood in its line (by priority, then by its first arrival), and
+// is counted again in the block it waits in.
+void back_to_its_place(Engine& e, int b, int s) {
   auto& cur = e.act.cur_txn;
   e.act.cur_marks.station = 0;
   const int c = trunc_i32(cur[tw::current_block]);
-  insert_chain_front(e, station_chain(s));
+  return_to_station_line(e, s);
   if (c >= 1 && c <= e.blocks.block_count) e.blocks.block_current[ix(c)] += 1;
   e.blocks.block_entries[ix(b)] -= 1;
   cur[tw::next_block] = -1.0;
@@ -330,7 +331,7 @@ void preempt_entry(Engine& e, int b, bool by_priority) {
     return;
   }
   if (retry) {
-    back_to_line_head(e, b, s);
+    back_to_its_place(e, b, s);
     return;
   }
   // A facility already pre-empted makes a plain PREEMPT wait.
@@ -434,7 +435,7 @@ void enter_or_seize_block(Engine& e, int b) {
     return;
   }
   if (retry) {
-    back_to_line_head(e, b, s);
+    back_to_its_place(e, b, s);
     return;
   }
   // A full station lets the transaction through a try entry without it.
