@@ -23,6 +23,7 @@ struct TxnMarks {
   int4 advance_station;  // station held while delayed in an ADVANCE
   int4 family;           // ASSEMBLE family number (0 none)
   int4 queue_stays;      // its latest entry into a queue still open (QueueStays, 0 none)
+  std::uint32_t line_arrival;  // order of its arrival in a station's line, given as it joins the line, kept while it is woken to retry; counts round (see arrived_before)
   real8 retry_priority;  // priority before the WAITIF retry mark raised it
 };
 
@@ -149,6 +150,7 @@ struct TxnStore {
   int4 fresh_record = 1;    // first record not used since run start: it and the records after it are free
   int4 batch_last = 0;      // last record of the batch due now (0: none)
   int4 chain_count = 1;     // chains in use this run
+  std::uint32_t line_arrivals = 0;  // arrivals in station lines this run (the last order given), counted round modulo 2^32
   std::array<real4, k_pool_words + 1> txn_pool;           // value words (float)
   std::array<int4, k_max_txn_records + 1> txn_prev;       // backward link
   std::array<int4, k_max_txn_records + 1> txn_next;       // forward link / free list
@@ -171,6 +173,10 @@ struct ActiveTxn {
   std::array<real8, k_max_txn_words + 2> cur_txn{};
   TxnMarks cur_marks{};
   int4 cur_block = 0;       // block being executed
+  // A waiting record whose request a station's exit is sizing: while it is
+  // set, operands read its parameters and priority instead of the active
+  // transaction's (0: none). Set and cleared around that evaluation.
+  int4 sized_record = 0;
 };
 
 // Random-number streams RN1..RN50 and the seeds of each run.

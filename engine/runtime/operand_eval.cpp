@@ -35,10 +35,17 @@ constexpr int k_expression_call_class = fnk::expression_base + 1;
 
 [[noreturn]] void nested_too_far(Engine& e) { run_error(e, " Expressions or functions nested too far"); }
 
-// Parameter j of the active transaction (1..param_count).
+// Parameter j (1..param_count) of the transaction whose operands are
+// read: the active transaction, or the waiting record being sized.
 real8 parameter_value(Engine& e, int j) {
   if (!has_parameter(e, j)) out_of_range(e, j);
+  if (const int r = e.act.sized_record) return record_word(e, r, parameter_word(j));
   return e.act.cur_txn[ix(parameter_word(j))];
+}
+
+real8 priority_value(const Engine& e) {
+  if (const int r = e.act.sized_record) return record_priority(e, r);
+  return e.act.cur_txn[tw::priority];
 }
 
 int find_savevalue_name(const Engine& e, int code) {
@@ -141,7 +148,7 @@ real4 operand_index_value(Engine& e, int kind, int& index) {
       }
       return static_cast<real4>(parameter_value(e, index));
     case opnd::priority:
-      return static_cast<real4>(e.act.cur_txn[tw::priority]);
+      return static_cast<real4>(priority_value(e));
     case opnd::decimal:
       if (index < 1 || index > k_decimal_limit) out_of_range(e, index);
       return e.ent.dec.decimal_value[ix(index)];
@@ -372,13 +379,14 @@ real4 eval_math_function(Engine& e, int code, real4 x) {
   }
 }
 
-int resolve_operand_value(Engine& e, int code) {
+int resolve_operand_value(Engine& e, int code, int b) {
   int out = 1;
   if (code > 0) {
     out = code;
   } else if (code < 0) {
     const int j = -code;
     if (code == k_try_units) {
+      if (b >= 1 && b <= k_block_capacity) e.srv.station_b_flag[ix(b)] = true;
       out = 1;
     } else {
       if (j > k_expr_ref_limit) out_of_range(e, j);

@@ -38,7 +38,10 @@ bool numbers_kept(const Engine& e) {
 
 real8 txn_number(const Engine& e) { return numbers_kept(e) ? e.act.cur_txn[ix(e.ent.par.txn_num_off)] : 0.0; }
 
-// The try stations' result slot in the active transaction (0: none).
+// The result slot of the try entries in the active transaction (0: the
+// model has none). It holds the outcome of the transaction's latest try
+// entry as a station number: s when it took station s, -s when station s
+// was full and it passed without it.
 int try_slot(const Engine& e) {
   const int slot = e.ent.par.station_mark_off;
   return slot > 0 && slot < static_cast<int>(e.act.cur_txn.size()) ? slot : 0;
@@ -46,6 +49,13 @@ int try_slot(const Engine& e) {
 
 void set_try_result(Engine& e, real8 v) {
   if (const int slot = try_slot(e)) e.act.cur_txn[ix(slot)] = v;
+}
+
+// The active transaction passed the try entry of station s without taking
+// it: it holds nothing there to give back.
+bool refused_at(const Engine& e, int s) {
+  const int slot = try_slot(e);
+  return slot != 0 && e.act.cur_txn[ix(slot)] == -static_cast<real8>(s);
 }
 
 // The priority the model sees, without the marks of a waiting transaction.
@@ -113,32 +123,46 @@ int sna_unit_entry(const Engine& e, int b) {
 }
 
 // The units of block b whose B operand is computed (coded `code` < 0).
-[[gnu::noinline]] int computed_unit_count(Engine& e, int b, int4 code, bool& try_station) {
+[[gnu::noinline]] int computed_unit_count(Engine& e, int b, int4 code) {
   if (const int i = sna_unit_entry(e, b)) {
     int index = e.ent.st.sna_b_value[ix(i)];
     const int n = trunc_i32(operand_index_value(e, e.ent.st.sna_b_kind[ix(i)], index));
     if (n < 0) run_error(e, " Value of B operand of ENTER or LEAVE block < 0");
     return n;
   }
-  try_station = code == k_try_units;
-  return resolve_operand_value(e, code);
+  return resolve_operand_value(e, code, b);
 }
 
 // The units that block b takes or gives back: its coded B operand, or the
-// value of the SNA it names. Sets `try_station` when the block is a try
-// station (its B operand is TRY).
-inline int block_unit_count(Engine& e, int b, bool& try_station) {
-  try_station = false;
+// value of the SNA it names.
+inline int block_unit_count(Engine& e, int b) {
   if (b < 1 || b > e.blocks.block_count) return 1;
   const int4 code = e.blocks.block_units[ix(b)];
   if (code >= 0) return code == 0 ? 1 : code;
-  return computed_unit_count(e, b, code, try_station);
+  return computed_unit_count(e, b, code);
 }
 
-// Units a waiter's entry block asks.
-int units_of_block(Engine& e, int b) {
-  bool try_station = false;
-  return block_unit_count(e, b, try_station);
+// Operands read waiting record r, not the active transaction, while one
+// of these is in scope.
+class SizingWaiter {
+ public:
+  SizingWaiter(Engine& e, int r) : e_(e) { e_.act.sized_record = r; }
+  ~SizingWaiter() { e_.act.sized_record = 0; }
+  SizingWaiter(const SizingWaiter&) = delete;
+  SizingWaiter& operator=(const SizingWaiter&) = delete;
+
+ private:
+  Engine& e_;
+};
+
+// Units that waiting record r asks at its entry block b: the request is
+// the waiter's own, so a computed one reads its parameters and priority.
+int units_of_waiter(Engine& e, int r, int b) {
+  if (b < 1 || b > e.blocks.block_count) return 1;
+  const int4 code = e.blocks.block_units[ix(b)];
+  if (code >= 0) return code == 0 ? 1 : code;
+  const SizingWaiter sizing(e, r);
+  return computed_unit_count(e, b, code);
 }
 
 // The holder's record of facility s: chain and record, 0 when not found.
@@ -262,20 +286,26 @@ void send_holder(Engine& e, int to) {
 }
 
 // After an entry: the WAITIF waiters of the station are tested again, a
-// facility records its holder and a try station its result.
-[[gnu::always_inline]] inline void finish_entry(Engine& e, int s, bool records_holder) {
+// facility records its holder and a try entry its result. An entry into a
+// station that a try entry refused before holds units there again.
+[[gnu::always_inline]] inline void finish_entry(Engine& e, int s, bool records_holder, bool try_entry) {
   retest_waitif(e, s);
   if (records_holder && numbers_kept(e)) e.srv.station_holder[ix(s)] = trunc_i32(txn_number(e));
-  if (e.srv.station_b_flag[ix(s)]) set_try_result(e, 1.0);
+  if (try_entry) {
+    set_try_result(e, s);
+  } else if (refused_at(e, s)) {
+    set_try_result(e, 0.0);
+  }
 }
 
 // A waiter released for its retry that still finds no room goes back to
-// the head of its line, counted again in the block it waits in.
-void back_to_line_head(Engine& e, int b, int s) {
+// where it stood in its line (by priority, then by its first arrival), and
+// is counted again in the block it waits in.
+void back_to_its_place(Engine& e, int b, int s) {
   auto& cur = e.act.cur_txn;
   e.act.cur_marks.station = 0;
   const int c = trunc_i32(cur[tw::current_block]);
-  insert_chain_front(e, station_chain(s));
+  return_to_station_line(e, s);
   if (c >= 1 && c <= e.blocks.block_count) e.blocks.block_current[ix(c)] += 1;
   e.blocks.block_entries[ix(b)] -= 1;
   cur[tw::next_block] = -1.0;
@@ -297,11 +327,11 @@ void preempt_entry(Engine& e, int b, bool by_priority) {
   if (has_room(e, s, 1)) {
     admit(e, s, 1, queue, retry);
     srv.preempt_mark[ix(s)] = true;
-    finish_entry(e, s, true);
+    finish_entry(e, s, true, false);
     return;
   }
   if (retry) {
-    back_to_line_head(e, b, s);
+    back_to_its_place(e, b, s);
     return;
   }
   // A facility already pre-empted makes a plain PREEMPT wait.
@@ -337,21 +367,16 @@ int returning_holder(const Engine& e, int s) {
 
 // Gives back to station s the units that exit block b returns and keeps
 // the time integral. False when the active transaction gives nothing
-// back: a try station refused it at the entry, or its result 0 (give
-// back everything) finds the station empty.
+// back: a try entry of the station let it pass without taking it (which
+// this exit settles).
 [[gnu::always_inline]] inline bool give_back_units(Engine& e, int b, int s) {
   auto& srv = e.srv;
-  bool try_station = false;
-  int n = block_unit_count(e, b, try_station);
-  const int4 contents = srv.station_contents[ix(s)];
-  const int slot = try_slot(e);
-  const real8 result = srv.station_b_flag[ix(s)] && slot ? e.act.cur_txn[ix(slot)] : 1.0;
-  if (result == -1.0) return false;
-  if (result == 0.0) {
-    // Gives back everything.
-    if (contents <= 0) return false;
-    n = contents;
+  if (refused_at(e, s)) {
+    set_try_result(e, 0.0);
+    return false;
   }
+  const int n = block_unit_count(e, b);
+  const int4 contents = srv.station_contents[ix(s)];
   srv.station_contents.set(ix(s), contents - n, e.changes);
   if (contents - n < 0) negative_contents(e, b, s);
   // The active transaction moves at the clock; its move time is the clock.
@@ -401,22 +426,21 @@ void enter_or_seize_block(Engine& e, int b) {
   auto& srv = e.srv;
   const int s = block_station(e, b);
   const int queue = e.ent.st.station_implicit_queue[ix(s)];
-  bool try_station = false;
-  const int n = block_unit_count(e, b, try_station);
-  if (try_station) srv.station_b_flag[ix(s)] = true;
+  const int n = block_unit_count(e, b);
+  const bool try_entry = srv.station_b_flag[ix(b)];
   const bool retry = e.act.cur_marks.station != 0;
   if (has_room(e, s, n)) {
     admit(e, s, n, queue, retry);
-    finish_entry(e, s, e.blocks.block_op[ix(b)] == bc::seize);
+    finish_entry(e, s, e.blocks.block_op[ix(b)] == bc::seize, try_entry);
     return;
   }
   if (retry) {
-    back_to_line_head(e, b, s);
+    back_to_its_place(e, b, s);
     return;
   }
-  // A full try station lets the transaction through with result -1.
-  if (srv.station_b_flag[ix(s)]) {
-    set_try_result(e, -1.0);
+  // A full station lets the transaction through a try entry without it.
+  if (try_entry) {
+    set_try_result(e, -s);
     return;
   }
   if (queue != 0) queue_entry_block(e, queue);
@@ -471,7 +495,7 @@ void serve_waiting_chain(Engine& e, int s, int p, int free_units) {
   int r = p;
   while (r != 0 && free_units > 0) {
     const int b = trunc_i32(record_word(e, r, tw::next_block));
-    const int want = units_of_block(e, b);
+    const int want = units_of_waiter(e, r, b);
     const int next = e.txn.txn_next[ix(r)];
     if (want > free_units) {
       r = next;

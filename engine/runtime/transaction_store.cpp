@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "runtime/chain_index.h"
 
@@ -42,6 +43,11 @@ bool key_at_or_before(const Engine& e, int k, int a, int b) {
   if (ta != tb) return ta < tb;
   return e.txn.txn_priority[ix(a)] >= e.txn.txn_priority[ix(b)];
 }
+
+// Arrival order a came before b in a station's line. The orders count
+// round; the waiters of one line at one time lie far less than 2^31
+// arrivals apart, so the difference taken as signed tells.
+bool arrived_before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
 
 // Takes chain k's records out of its index; the chain is walked from then on.
 void drop_index(Engine& e, int k) {
@@ -302,6 +308,7 @@ void init_free_chain(Engine& e) {
   // touches only the records it uses.
   t.free_head = t.txn_slots > 0 ? 1 : 0;
   t.fresh_record = 1;
+  t.line_arrivals = 0;
   for (int k = k_future_chain; k <= t.chain_count; ++k) {
     t.chain_head[ix(k)] = 0;
     t.chain_tail[ix(k)] = 0;
@@ -463,6 +470,40 @@ void insert_chain_front(Engine& e, int k) {
   t.chain_size[ix(k)] += 1;
 }
 
+void return_to_station_line(Engine& e, int s) {
+  TxnStore& t = e.txn;
+  const int k = station_chain(s);
+  const int p = take_free_record(e, k, static_cast<real4>(e.act.cur_txn[tw::move_time]));
+  const real8 pr = t.txn_priority[ix(p)];
+  const std::uint32_t arrival = t.txn_marks[ix(p)].line_arrival;
+  // Walked from the head: a woken waiter stood near it (the line is
+  // served from the head), so few records are passed.
+  int after = t.chain_head[ix(k)];
+  while (after != 0) {
+    const real8 pq = t.txn_priority[ix(after)];
+    if (pr > pq || (pr == pq && arrived_before(arrival, t.txn_marks[ix(after)].line_arrival))) break;
+    after = t.txn_next[ix(after)];
+  }
+  const int before = after != 0 ? t.txn_prev[ix(after)] : t.chain_tail[ix(k)];
+  if (before != 0) {
+    chain_relink(e, k, before, p);
+  } else {
+    link_chain_entry(e, k, t.chain_head[ix(k)], p);
+  }
+  t.chain_size[ix(k)] += 1;
+  if (t.index.indexed[ix(k)]) {
+    // The index orders equals by their filing: it can take the record as
+    // the first or the last of its equals, not between two of them.
+    const bool first = before == 0 || t.txn_priority[ix(before)] != pr;
+    const bool last = after == 0 || t.txn_priority[ix(after)] != pr;
+    if (first || last) {
+      index_linked_record(e, k, p, !first);
+    } else {
+      give_up_index(e, k);
+    }
+  }
+}
+
 void take_off_waiting_chain(Engine& e, int p, int k) {
   // Checked as unlink_transaction checks it.
   if (!record_ok(e, p) || !chain_ok(e, k) || e.txn.txn_chain[ix(p)] != k) report_transaction_overflow(e, StoreError::bad_unlink);
@@ -568,6 +609,7 @@ void enter_station_waiting_line(Engine& e, int b, int s) {
   if (f == b && static_cast<double>(e.run.clock) == cur[tw::move_time]) {
     insert_chain_front(e, station_chain(s));
   } else {
+    e.act.cur_marks.line_arrival = ++e.txn.line_arrivals;
     insert_event_chain(e, station_chain(s));
   }
   cur[tw::next_block] = -1.0;

@@ -27,6 +27,11 @@ void insert_event_chain(Engine& e, int k);
 // it has it at hand).
 void insert_future_event(Engine& e, real4 move_time);
 void insert_chain_front(Engine& e, int k);
+// Files the active transaction, a waiter of station s woken to retry that
+// found no room, back where it stood in the station's line: behind the
+// waiters of higher priority and those of its own priority that arrived
+// before it (its arrival order is cur_marks.line_arrival).
+void return_to_station_line(Engine& e, int s);
 void link_chain_entry(Engine& e, int k, int h, int p);
 void chain_relink(Engine& e, int k, int q, int p);
 void unlink_transaction(Engine& e, int p, int k);

@@ -221,6 +221,44 @@ TEST_F(Servers, FullTryStationLetsThroughWithSlotMinusOneAndItsExitReleasesNothi
   EXPECT_EQ(e->srv.station_contents[1], 1);
 }
 
+// TRY marks its own block: a plain entry of the same station waits. A
+// refused transaction's exit gives nothing back; one that enters the
+// station plainly after its refusal gives its unit back.
+TEST_F(Servers, TryMarksItsBlockAloneAndARefusalHoldsOnlyUntilAnEntry) {
+  struct Form {
+    int entry, exit, storages, facilities;
+  };
+  for (const Form f : {Form{bc::seize, bc::release, 0, 1}, Form{bc::enter, bc::leave, 1, 0}}) {
+    SetUp();
+    stations(f.storages, f.facilities, 1);
+    e->ent.st.station_capacity[1] = 1;
+    e->ent.par.station_mark_off = 6;
+    block(1, f.entry, 1, k_try_units);
+    block(2, f.entry, 1);
+    block(3, f.exit, 1);
+    arrive(1);
+    run_block(1);  // takes the station
+    arrive(2);
+    run_block(2);
+    EXPECT_TRUE(waits()) << f.entry;
+    EXPECT_EQ(line_size(1), 1);
+    arrive(1);
+    run_block(1);  // refused: passes on
+    ASSERT_FALSE(waits());
+    run_block(3);
+    EXPECT_EQ(e->srv.station_contents[1], 1) << f.entry;
+    // Another is refused, then enters plainly once the station is free:
+    // its exit gives that unit back.
+    arrive(1);
+    run_block(1);
+    e->srv.station_contents.set(1, 0, e->changes);
+    run_block(2);
+    ASSERT_FALSE(waits());
+    run_block(3);
+    EXPECT_EQ(e->srv.station_contents[1], 0) << f.entry;
+  }
+}
+
 TEST_F(Servers, SeizeByParameterNamingAStorageStopsTheProgram) {
   stations(2, 1, 1);
   e->ent.st.station_capacity[1] = e->ent.st.station_capacity[2] = 3;

@@ -270,6 +270,61 @@ TEST_F(Chains, StationWaiterReleasedForARetryComesBackToTheFront) {
   EXPECT_EQ(tags(2), (std::vector<int>{2, 1}));
 }
 
+// Waiters woken for a retry that find no room go back where they stood:
+// by priority, then by their first arrival, ahead of those that joined the
+// line while they were out, on a short line and on a long (indexed) one,
+// which later arrivals still join in order.
+TEST_F(Chains, WaitersBackFromAFailedRetryStandWhereTheyArrived) {
+  e->blocks.block_count = 6;
+  std::mt19937 rng(20261213);
+  auto& c = e->act.cur_txn;
+  const int s = 1, line = station_chain(s);
+  std::vector<std::pair<double, int>> present;  // (priority, tag), tags in arrival order
+  int tag = 0;
+  auto arrive = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      c = {};
+      c[tw::next_block] = 5;
+      c[tw::priority] = static_cast<double>(rng() % 3);
+      c[tw::current_block] = 4;
+      c[tw::first_param] = ++tag;
+      e->act.cur_marks = TxnMarks{};
+      enter_station_waiting_line(*e, 5, s);
+      present.emplace_back(c[tw::priority], tag);
+    }
+  };
+  auto expected = [&] {
+    auto v = present;
+    std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    std::vector<int> t;
+    for (const auto& x : v) t.push_back(x.second);
+    return t;
+  };
+  for (const int size : {6, 200}) {
+    arrive(size);
+    // Some waiters are woken (the records stay out of the line) ...
+    std::vector<KeptTxn> woken(size / 3);
+    for (KeptTxn& w : woken) {
+      int r = e->txn.chain_head[ix(line)];
+      for (int k = static_cast<int>(rng() % 4); k > 0 && e->txn.txn_next[ix(r)] != 0; --k) r = e->txn.txn_next[ix(r)];
+      unlink_transaction(*e, r, line);
+      keep_txn(*e, w);
+    }
+    // ... others join meanwhile, then the woken ones fail and come back.
+    arrive(size / 4);
+    std::shuffle(woken.begin(), woken.end(), rng);
+    for (const KeptTxn& w : woken) {
+      restore_txn(*e, w);
+      return_to_station_line(*e, s);
+    }
+    arrive(size / 4);
+    EXPECT_EQ(tags(line), expected()) << size;
+    EXPECT_EQ(tags_backwards(line), tags(line)) << size;
+  }
+}
+
 TEST_F(Chains, PoolExhaustionEndsTheRunWithErrorOne) {
   e->ent.par.param_count = 0;
   start_run_transactions(*e);
