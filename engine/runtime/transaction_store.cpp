@@ -411,17 +411,18 @@ namespace {
       if (was_last) t.batch_last = p;
     } else {
       // It would go ahead of the whole batch. A waiter released by a
-      // WAITIF on a station (its priority raised by a retry mark) goes
-      // behind a head that is about to enter the station or seize it
-      // instead: a waiter that the same exit let in. So it finds the
+      // WAITIF on a station (whichever retry mark raised its priority)
+      // goes behind a head that is about to enter the station or seize
+      // it instead: a waiter that the same exit let in. So it finds the
       // station as that entry leaves it: a storage that a partial LEAVE
       // left short of full only until its waiting ENTER fills it again
       // stays full for the WAITIF.
       const int h = t.chain_head[k_future_chain];
       const int code_p = next_block_code(e, record_word(e, p, tw::next_block));
       const int code_h = next_block_code(e, record_word(e, h, tw::next_block));
-      if (pr >= 100000.0 && record_move_time(e, h) <= time && code_p == bc::waitif &&
-          (code_h == bc::enter || code_h == bc::seize)) {
+      const bool released_station_waiter =
+          t.txn_marks[ix(p)].retry != retry_mark::none && (code_p == bc::waitif || code_p == bc::waitif_station);
+      if (released_station_waiter && record_move_time(e, h) <= time && (code_h == bc::enter || code_h == bc::seize)) {
         chain_relink(e, k_future_chain, h, p);
         // Behind a batch of one, it stands at the head of the sorted part,
         // which it may have put out of key order.
