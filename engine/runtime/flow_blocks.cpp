@@ -135,6 +135,9 @@ void split_block(Engine& e, int b) {
   const int trace_word = trace_numbers && par.trace_word_off > 0 && par.trace_word_off < words ? par.trace_word_off : 0;
   const real8 own_number = num_word > 0 ? cur[ix(num_word)] : 0.0;
   const real8 own_trace = trace_word > 0 ? cur[ix(trace_word)] : 0.0;
+  // The copies hold none of the parent's facilities.
+  const int4 own_held = marks.held;
+  marks.held = 0;
   for (int j = 1; j <= n; ++j) {
     cur[tw::next_block] = address_block(e, e.flow.split.split_target[ix(k)]);
     cur[tw::current_block] = b;
@@ -146,6 +149,7 @@ void split_block(Engine& e, int b) {
   if (s > 0) cur[ix(parameter_word(s))] = serial + 1.0;
   if (num_word > 0) cur[ix(num_word)] = own_number;
   if (trace_word > 0) cur[ix(trace_word)] = own_trace;
+  marks.held = own_held;
   cur[tw::next_block] = b + 1;
   cur[tw::current_block] = b;
 }

@@ -27,6 +27,9 @@ void insert_event_chain(Engine& e, int k);
 // it has it at hand).
 void insert_future_event(Engine& e, real4 move_time);
 void insert_chain_front(Engine& e, int k);
+// Files the active transaction on waiting line k by priority, in front of
+// the records of equal priority.
+void insert_chain_ahead_of_equals(Engine& e, int k);
 void link_chain_entry(Engine& e, int k, int h, int p);
 void chain_relink(Engine& e, int k, int q, int p);
 void unlink_transaction(Engine& e, int p, int k);
@@ -54,10 +57,6 @@ enum class StoreError : int {
 // Counts waiters of storage entry and exit blocks that take or give
 // more than one unit, while all waiters of a station are served.
 void add_to_operand_sum(Engine& e, int n);
-
-// A record of the future-events chain delayed while it holds station s,
-// and how many there are (the record is the one when count is 1).
-int delayed_holder(const Engine& e, int s, int& count);
 
 // A copy of the active transaction while a routine takes other records
 // into it: only the words of a record, its marks and its block are kept
