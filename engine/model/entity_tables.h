@@ -65,9 +65,6 @@ struct StationTables {
   std::array<int4, k_sna_b_station_limit + 1> sna_b_block{};
   std::array<int4, k_sna_b_station_limit + 1> sna_b_kind{};
   std::array<int4, k_sna_b_station_limit + 1> sna_b_value{};
-  // ADVANCE blocks record the station their transaction holds (a PREEMPT
-  // names a station given by a parameter). PREEMPT check; false at reset_compile_state.
-  bool station_in_advance_flag = false;
 };
 
 struct QueueTables {

@@ -18,9 +18,9 @@ namespace kelvo {
 // written when a record is filed.
 struct TxnMarks {
   int4 retry;            // released by a WAITIF for a retry (retry_mark, condition_tables.h)
-  int4 preempt;          // 1 pre-empted holder, 2 pre-emptor that waited
+  int4 preempt;          // pre-emption marks on the priority, in units of 1000000 (servers.h)
   int4 station;          // block of the station line it was released from
-  int4 advance_station;  // station held while delayed in an ADVANCE
+  int4 held;             // first of the facilities it holds (FacilityHolders; 0 none)
   int4 family;           // ASSEMBLE family number (0 none)
   int4 queue_stays;      // its latest entry into a queue still open (QueueStays, 0 none)
   std::uint32_t line_arrival;  // order of its arrival in a station's line, given as it joins the line, kept while it is woken to retry; counts round (see arrived_before)
@@ -96,19 +96,16 @@ struct ChainIndex {
   std::uint32_t heap_seed = 0x9E3779B9u;  // source of treap priorities (deterministic)
 };
 
-// The records of the future-events chain that are delayed while they hold
-// a station (in an ADVANCE that records the station, or with the station
-// marked on the record), listed per station, so that PREEMPT finds a
-// facility's holder without walking the chain. The per-record words are
-// written whenever a record is filed on the future-events chain, in a
-// model that has PREEMPT blocks (the lists' only reader).
-struct DelayedHolders {
-  bool wanted = false;                              // the model pre-empts: the lists are kept (run start)
-  std::array<int4, k_station_limit + 1> head{};     // first record listed under station s
-  std::array<int4, k_station_limit + 1> count{};    // records listed under station s
-  std::array<int4, k_max_txn_records + 1> station;  // station record r is listed under (0 none)
-  std::array<int4, k_max_txn_records + 1> next;     // the next record under the same station
-  std::array<int4, k_max_txn_records + 1> prev;     // the one before it
+// The holder of each facility, so that PREEMPT finds it wherever it is
+// delayed or waits without walking a chain: the record it was last filed
+// in. Each transaction lists the facilities it holds (its marks' `held`,
+// then `next` of each facility in turn), and a filing notes its record
+// under each of them. Kept in a model that has PREEMPT blocks (the only
+// reader); emptied at run start.
+struct FacilityHolders {
+  bool wanted = false;                             // the model pre-empts: the holders are kept (run start)
+  std::array<int4, k_station_limit + 1> record{};  // record the holder of facility s was last filed in (0 none)
+  std::array<int4, k_station_limit + 1> next{};    // the next facility of the same holder's list (0 last)
 };
 
 // The entries of transactions into queues that they have not yet left,
@@ -162,8 +159,8 @@ struct TxnStore {
   std::array<int4, k_max_chains + 1> chain_tail{};  // last record (0 empty)
   std::array<int4, k_max_chains + 1> chain_size{};  // records in the chain
   ChainIndex index;  // where a new record goes in a chain
-  DelayedHolders holders;  // delayed holders of each station
-  QueueStays stays;        // the transactions' entries into queues they are in
+  FacilityHolders holders;  // the holder of each facility
+  QueueStays stays;         // the transactions' entries into queues they are in
 };
 
 // The active transaction, element k = word k of its record, in double

@@ -44,8 +44,6 @@ struct ServerTables {
   // Time integral of the contents less contents x clock (float): entry
   // subtracts n*clock, exit adds n*clock. Server routines; -contents*clock at RESET.
   std::array<real4, k_station_limit + 1> station_area{};
-  // Transaction number of a facility's holder (numbers kept only). Server routines.
-  StI4 station_holder{};
   // The facility is held by a pre-empting transaction. Server routines; false at run start.
   std::array<bool, k_station_limit + 1> preempt_mark{};
   // Pre-empted transactions of the facility waiting to resume. Server routines.

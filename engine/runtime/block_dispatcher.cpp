@@ -118,7 +118,6 @@ void dispatch_block(Engine& e, real8 x) {
     // Leaves block b, where it was still counted, and goes on after it.
     b = trunc_i32(-x);
     if (b >= 1 && b <= k_block_capacity) e.blocks.block_current[ix(b)] -= 1;
-    e.act.cur_marks.advance_station = 0;
     b = pass_on(e, b, code);
   } else {
     b = trunc_i32(x);

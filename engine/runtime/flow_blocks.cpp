@@ -136,12 +136,14 @@ void split_block(Engine& e, int b) {
   const int trace_word = trace_numbers && par.trace_word_off > 0 && par.trace_word_off < words ? par.trace_word_off : 0;
   const real8 own_number = num_word > 0 ? cur[ix(num_word)] : 0.0;
   const real8 own_trace = trace_word > 0 ? cur[ix(trace_word)] : 0.0;
-  // A copy is in no queue: the parent's entries and QTABLE entry time
-  // stay the parent's.
+  // A copy is in no queue and holds no facility: the parent's entries,
+  // QTABLE entry time and facilities stay the parent's.
   const real8 own_qtable_entry = cur[tw::qtable_entry];
   const int4 own_stays = marks.queue_stays;
+  const int4 own_held = marks.held;
   cur[tw::qtable_entry] = k_no_qtable_entry;
   marks.queue_stays = 0;
+  marks.held = 0;
   for (int j = 1; j <= n; ++j) {
     cur[tw::next_block] = address_block(e, e.flow.split.split_target[ix(k)]);
     cur[tw::current_block] = b;
@@ -155,6 +157,7 @@ void split_block(Engine& e, int b) {
   if (trace_word > 0) cur[ix(trace_word)] = own_trace;
   cur[tw::qtable_entry] = own_qtable_entry;
   marks.queue_stays = own_stays;
+  marks.held = own_held;
   cur[tw::next_block] = b + 1;
   cur[tw::current_block] = b;
 }

@@ -13,7 +13,6 @@
 #include "runtime/print_trace.h"
 #include "runtime/random_streams.h"
 #include "runtime/run_errors.h"
-#include "runtime/servers.h"
 #include "runtime/transaction_store.h"
 
 namespace kelvo {
@@ -124,14 +123,7 @@ real4 generate_interval(Engine& e, int g) { return interval_of_generate(e, g); }
   const real4 due = e.run.clock + t;
   cur[tw::move_time] = due;
   cur[tw::next_block] = -b;
-  if (e.ent.st.station_in_advance_flag) derive_block_time(e, b);
   insert_future_event(e, due);
-}
-
-void derive_block_time(Engine& e, int b) {
-  if (e.blocks.block_arg[ix(b)] >= 0) return;
-  // The station is carried as an integer mark beside the next block.
-  e.act.cur_marks.advance_station = seize_release_block(e, b);
 }
 
 void terminate_block(Engine& e, int b) {

@@ -18,6 +18,5 @@ real4 generate_interval(Engine& e, int g);
 void generate_block(Engine& e, int b);
 void advance_block(Engine& e, int b);
 void terminate_block(Engine& e, int b);
-void derive_block_time(Engine& e, int b);
 
 }  // namespace kelvo

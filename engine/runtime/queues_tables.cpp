@@ -226,7 +226,6 @@ void clear_server_statistics(Engine& e) {
   srv.station_max.fill(0);
   srv.station_entries.fill(0);
   srv.station_area.fill(0.0f);
-  srv.station_holder.fill(0);
   srv.preempt_mark.fill(false);
   srv.preempted_count.fill(0);
   srv.served_count.fill(0);

@@ -31,13 +31,6 @@ constexpr real8 k_tiny_negative = -1.0e-7;
 
 bool is_storage_form(int code) { return code == bc::enter || code == bc::leave; }
 
-bool numbers_kept(const Engine& e) {
-  const int slot = e.ent.par.txn_num_off;
-  return slot > 0 && slot < static_cast<int>(e.act.cur_txn.size());
-}
-
-real8 txn_number(const Engine& e) { return numbers_kept(e) ? e.act.cur_txn[ix(e.ent.par.txn_num_off)] : 0.0; }
-
 // The result slot of the try entries in the active transaction (0: the
 // model has none). It holds the outcome of the transaction's latest try
 // entry as a station number: s when it took station s, -s when station s
@@ -165,56 +158,66 @@ int units_of_waiter(Engine& e, int r, int b) {
   return computed_unit_count(e, b, code);
 }
 
-// The holder's record of facility s: chain and record, 0 when not found.
-void find_holder(Engine& e, int s, int& chain, int& rec) {
-  const TxnStore& t = e.txn;
-  const bool numbers = numbers_kept(e);
-  const int num_word = e.ent.par.txn_num_off;
-  const real4 holder = static_cast<real4>(e.srv.station_holder[ix(s)]);
-  if (!numbers) {
-    // A facility has one delayed holder; only when the model has left
-    // more than one record delayed under the station is the first of them
-    // in chain order looked for along the chain.
-    int count = 0;
-    const int r = delayed_holder(e, s, count);
-    if (count <= 1) {
-      chain = r != 0 ? k_future_chain : 0;
-      rec = r;
-      return;
-    }
+// --- The holder of each facility (kept in a model that pre-empts) ---
+
+bool holders_kept(const Engine& e) { return e.txn.holders.wanted; }
+
+// Whether facility s is on the list of held facilities that begins with
+// `first`.
+bool on_held_list(const Engine& e, int first, int s) {
+  const auto& next = e.txn.holders.next;
+  for (int f = first, n = 0; f >= 1 && f <= k_station_limit && n < k_station_limit; f = next[ix(f)], ++n)
+    if (f == s) return true;
+  return false;
+}
+
+// Facility s joins the list of the transaction whose marks are m, which
+// is filed in record `rec` (0: the active transaction).
+void add_held(Engine& e, TxnMarks& m, int s, int rec) {
+  auto& h = e.txn.holders;
+  if (!on_held_list(e, m.held, s)) {
+    h.next[ix(s)] = m.held;
+    m.held = s;
   }
-  for (int r = t.chain_head[k_future_chain]; r != 0; r = t.txn_next[ix(r)]) {
-    const real4 next = record_word(e, r, tw::next_block);
-    if (next >= 0.0f) continue;
-    bool match = false;
-    if (numbers) {
-      match = record_word(e, r, num_word) == holder;
-    } else if (t.txn_marks[ix(r)].advance_station != 0) {
-      match = t.txn_marks[ix(r)].advance_station == s;
+  h.record[ix(s)] = rec;
+}
+
+// Facility s leaves the list of the transaction whose marks are m. False
+// when it is not on it.
+bool drop_held(Engine& e, TxnMarks& m, int s) {
+  auto& next = e.txn.holders.next;
+  int before = 0;
+  for (int f = m.held, n = 0; f >= 1 && f <= k_station_limit && n < k_station_limit; before = f, f = next[ix(f)], ++n) {
+    if (f != s) continue;
+    if (before == 0) {
+      m.held = next[ix(f)];
     } else {
-      const int b = trunc_i32(-next);
-      match = b >= 1 && b <= e.blocks.block_count && e.blocks.block_op[ix(b)] == bc::advance &&
-              e.blocks.block_arg[ix(b)] == s;
+      next[ix(before)] = next[ix(f)];
     }
-    if (match) {
-      chain = k_future_chain;
-      rec = r;
-      return;
-    }
+    next[ix(f)] = 0;
+    return true;
   }
-  if (numbers) {
-    for (int k = k_future_chain + 1; k <= t.chain_count; ++k) {
-      for (int r = t.chain_head[ix(k)]; r != 0; r = t.txn_next[ix(r)]) {
-        if (record_word(e, r, num_word) == holder) {
-          chain = k;
-          rec = r;
-          return;
-        }
-      }
-    }
+  return false;
+}
+
+// The record that the holder of facility s is filed in, wherever it is
+// delayed or waits; 0 when no filed transaction holds it (its holder is
+// the active transaction or has left the model).
+int holder_record(const Engine& e, int s) {
+  const int r = e.txn.holders.record[ix(s)];
+  if (r < 1 || r >= e.txn.fresh_record || e.txn.txn_chain[ix(r)] == 0) return 0;
+  return on_held_list(e, e.txn.txn_marks[ix(r)].held, s) ? r : 0;
+}
+
+// Facility s is given back: it leaves its holder's list, the active
+// transaction's or, when another transaction gives it back, the filed
+// holder's.
+void forget_holder(Engine& e, int s) {
+  if (!holders_kept(e)) return;
+  if (!drop_held(e, e.act.cur_marks, s)) {
+    if (const int r = holder_record(e, s)) drop_held(e, e.txn.txn_marks[ix(r)], s);
   }
-  chain = 0;
-  rec = 0;
+  e.txn.holders.record[ix(s)] = 0;
 }
 
 // The block labelled PREEM: that receives every pre-empted holder when
@@ -247,17 +250,26 @@ int advance_preempt_block(const Engine& e, real8 next) {
   return to >= 1 && to <= e.blocks.block_count ? to : 0;
 }
 
-// The holder taken off its chain (now in cur_txn) leaves its block and is
-// sent on to block `to` at the current clock.
-void send_holder(Engine& e, int to) {
+// The block that the holder taken off chain k (now in cur_txn) is counted
+// in: the ADVANCE it is delayed in, or on a waiting line the block it
+// waits after (0: none).
+int counted_block(const Engine& e, int k) {
+  const auto& cur = e.act.cur_txn;
+  const real8 next = cur[tw::next_block];
+  const int b = k == k_future_chain ? (next < 0.0 ? trunc_i32(-next) : 0) : trunc_i32(cur[tw::current_block]);
+  return b >= 1 && b <= e.blocks.block_count ? b : 0;
+}
+
+// The holder taken off its chain (now in cur_txn) leaves block b, where
+// it was counted (0: none), and is sent on to block `to` at the current
+// clock.
+void send_holder(Engine& e, int b, int to) {
   auto& cur = e.act.cur_txn;
-  const int b = trunc_i32(std::fabs(cur[tw::next_block]));
-  if (b >= 1 && b <= e.blocks.block_count) e.blocks.block_current[ix(b)] -= 1;
+  if (b != 0) e.blocks.block_current[ix(b)] -= 1;
   cur[tw::move_time] = e.run.clock;
   remove_priority_marks(e);
   cur[tw::priority] = std::fmod(cur[tw::priority], k_priority_mark_unit);
-  e.act.cur_marks.advance_station = 0;
-  cur[tw::current_block] = b;
+  if (b != 0) cur[tw::current_block] = b;
   cur[tw::next_block] = to;
   insert_event_chain(e, k_future_chain);
 }
@@ -290,7 +302,7 @@ void send_holder(Engine& e, int to) {
 // station that a try entry refused before holds units there again.
 [[gnu::always_inline]] inline void finish_entry(Engine& e, int s, bool records_holder, bool try_entry) {
   retest_waitif(e, s);
-  if (records_holder && numbers_kept(e)) e.srv.station_holder[ix(s)] = trunc_i32(txn_number(e));
+  if (records_holder && holders_kept(e)) add_held(e, e.act.cur_marks, s, 0);
   if (try_entry) {
     set_try_result(e, s);
   } else if (refused_at(e, s)) {
@@ -356,6 +368,27 @@ int returning_holder(const Engine& e, int s) {
   return p != 0 && record_word(e, p, tw::move_time) < 0.0f ? p : 0;
 }
 
+// Pre-empted holder p, at the head of facility s's line, takes the
+// facility back and resumes with the rest of its delay (moved onto the
+// future-events chain in place; the active transaction is not touched).
+void resume_preempted_holder(Engine& e, int s, int p) {
+  auto& srv = e.srv;
+  take_off_waiting_chain(e, p, station_chain(s));
+  const real4 time = record_word(e, p, tw::move_time);
+  if (srv.preempted_count[ix(s)] > 0) srv.preempted_count[ix(s)] -= 1;
+  srv.station_contents.add(ix(s), 1, e.changes);
+  srv.station_area[ix(s)] -= e.run.clock;
+  const real4 due = static_cast<real4>(std::fabs(static_cast<real8>(time)) + e.run.clock);
+  TxnMarks& m = e.txn.txn_marks[ix(p)];
+  const real8 priority = base_priority(record_priority(e, p), m.preempt);
+  m.preempt = 0;
+  if (holders_kept(e)) add_held(e, m, s, p);
+  set_record_key(e, p, due, priority);
+  file_taken_record(e, p, false);
+  // Held again: its WAITIF waiters see it so.
+  retest_waitif(e, s);
+}
+
 [[noreturn]] void negative_contents(Engine& e, int b, int s) {
   if (e.ctl.auto_animation_flag) {
     report_statement_error(e, " Negative contents in server ");
@@ -417,11 +450,6 @@ int seize_release_block(Engine& e, int s, int code) {
   return n;
 }
 
-int seize_release_block(Engine& e, int b) {
-  if (b < 1 || b > e.blocks.block_count) return 0;
-  return seize_release_block(e, e.blocks.block_arg[ix(b)], bc::advance);
-}
-
 void enter_or_seize_block(Engine& e, int b) {
   auto& srv = e.srv;
   const int s = block_station(e, b);
@@ -456,10 +484,19 @@ void leave_or_release_block(Engine& e, int b) {
   const int s = block_station(e, b);
   if (!give_back_units(e, b, s)) return;
   const int code = e.blocks.block_op[ix(b)];
+  if (code == bc::release) {
+    forget_holder(e, s);
+    // A pre-empted holder at the head of the line takes the facility back,
+    // whichever exit frees it.
+    if (const int p = returning_holder(e, s); p != 0 && has_room(e, s, 1)) {
+      resume_preempted_holder(e, s, p);
+      return;
+    }
+  }
   const int k = station_chain(s);
   const int line = e.txn.chain_size[ix(k)];
-  if (line == 0 && numbers_kept(e) && code == bc::release) srv.station_holder[ix(s)] = 0;
-  // Pre-empted holders in the line wait for their RETURN, not for a release.
+  // The pre-empted holders in the line follow the waiting pre-emptors by
+  // priority: none of them at the head, there is no waiter to wake.
   if (!(line > 0 && line > srv.preempted_count[ix(s)])) {
     retest_waitif(e, s);
     return;
@@ -479,6 +516,7 @@ void leave_or_release_block(Engine& e, int b) {
 void return_block(Engine& e, int b) {
   const int s = block_station(e, b);
   if (!give_back_units(e, b, s)) return;
+  forget_holder(e, s);
   // The WAITIF waiters of the station are tested against the facility as
   // the RETURN leaves it: held again when its pre-empted holder takes it
   // back (the hand-back tests them), else free until its next waiter
@@ -512,99 +550,88 @@ void serve_waiting_chain(Engine& e, int s, int p, int free_units) {
 bool preempt_transaction(Engine& e, int s, bool by_priority) {
   auto& srv = e.srv;
   auto& cur = e.act.cur_txn;
-  int chain = 0, rec = 0;
-  find_holder(e, s, chain, rec);
+  const int rec = holder_record(e, s);
   if (rec == 0) {
     write_error_line(e, " Incorrect preempt: Transaction to be");
     write_error_line(e, " preempted is NOT in any ADVANCE block");
     write_error_line(e, " nor in any waiting line");
     report_error_at_block(e, e.act.cur_block);
   }
+  const int chain = e.txn.txn_chain[ix(rec)];
+  // A holder that waits to take back another facility it was pre-empted
+  // from is not interrupted again: the pre-emptor waits for it as for a
+  // holder of higher priority.
+  const bool suspended = chain != k_future_chain && record_move_time(e, rec) < 0.0f;
   if (by_priority) {
     const real8 mine = std::fmod(base_priority(cur[tw::priority], e.act.cur_marks.preempt), k_priority_mark_unit);
     const real8 held = std::fmod(base_priority(record_priority(e, rec), e.txn.txn_marks[ix(rec)].preempt), k_priority_mark_unit);
-    if (mine <= held) {
+    if (mine <= held || suspended) {
       if (e.act.cur_marks.preempt < k_mark_preemptor) add_priority_mark(e, k_mark_preemptor);
       return true;
     }
+  } else if (suspended) {
+    return true;
   }
   const int b = e.act.cur_block;
   KeptTxn preemptor;
   keep_txn(e, preemptor);
   unlink_transaction(e, rec, chain);
-  // The holder is now the active transaction.
+  // The holder is now the active transaction; it no longer holds s.
   auto& h = e.act.cur_txn;
+  drop_held(e, e.act.cur_marks, s);
+  const int counted = counted_block(e, chain);
   const int4 send = preempt_send_operand(e, b);
   e.run.preemption_happened = true;
   if (send > 0) {
-    send_holder(e, send);
+    send_holder(e, counted, send);
   } else if (send < 0) {
     // Leaves the model.
-    const int hb = trunc_i32(std::fabs(h[tw::next_block]));
-    if (hb >= 1 && hb <= e.blocks.block_count) e.blocks.block_current[ix(hb)] -= 1;
+    if (counted != 0) e.blocks.block_current[ix(counted)] -= 1;
   } else if (const int to = chain == k_future_chain ? advance_preempt_block(e, h[tw::next_block]) : 0) {
     // The holder's ADVANCE names where a holder pre-empted there goes.
-    send_holder(e, to);
+    send_holder(e, counted, to);
   } else {
-    // It waits at the head of the facility's line with the rest of its
-    // delay as a negative move time.
+    // It waits in the facility's line with the rest of its delay as a
+    // negative move time, ahead of the ordinary waiters whatever its
+    // priority and, among the pre-empted holders of its priority, first:
+    // the holder interrupted last takes the facility back first. Taken
+    // from a waiting line, it leaves the block it waited after and tries
+    // its block again when it resumes.
     if (chain == k_future_chain) {
       const real8 left = h[tw::move_time] - e.run.clock;
       h[tw::move_time] = left > 0.0 ? -left : k_tiny_negative;
     } else {
+      if (counted != 0) e.blocks.block_current[ix(counted)] -= 1;
       h[tw::move_time] = k_tiny_negative;
     }
-    if (e.act.cur_marks.preempt % k_mark_preemptor == 0) add_priority_mark(e, k_mark_preempted);
+    remove_priority_marks(e);
+    add_priority_mark(e, k_mark_preempted);
     srv.preempted_count[ix(s)] += 1;
-    insert_event_chain(e, station_chain(s));
+    insert_chain_ahead_of_equals(e, station_chain(s));
   }
   restore_txn(e, preemptor);
   // The pre-emptor's capture is an entry; the holder's later resumption
   // is not (its holding time is one entry's).
   srv.station_entries[ix(s)] += 1;
   srv.preempt_mark[ix(s)] = true;
-  if (numbers_kept(e)) srv.station_holder[ix(s)] = trunc_i32(txn_number(e));
+  add_held(e, e.act.cur_marks, s, 0);
   return false;
 }
 
 void update_station_state(Engine& e, int s) {
-  auto& srv = e.srv;
-  srv.preempt_mark[ix(s)] = false;
-  const int k = station_chain(s);
-  const int p = e.txn.chain_head[ix(k)];
-  if (srv.preempted_count[ix(s)] == 0) {
-    remove_priority_marks(e);
-    if (p != 0) {
-      remove_from_chain_and_count(e, s, p);
-    } else {
-      srv.station_holder[ix(s)] = 0;
-    }
-    return;
-  }
-  // The head of the line moves onto the future-events chain in place; the
-  // active transaction is not touched.
-  take_off_waiting_chain(e, p, k);
-  const real4 time = record_word(e, p, tw::move_time);
-  real4 due = e.run.clock;
-  if (time < 0.0f) {
-    // A pre-empted holder: takes the facility back with the rest of its delay.
-    srv.preempted_count[ix(s)] -= 1;
-    srv.station_contents.add(ix(s), 1, e.changes);
-    due = static_cast<real4>(std::fabs(static_cast<real8>(time)) + e.run.clock);
-    srv.station_area[ix(s)] -= e.run.clock;
+  e.srv.preempt_mark[ix(s)] = false;
+  remove_priority_marks(e);
+  // The head of the line takes the facility: a pre-empted holder resumes
+  // with the rest of its delay, a waiting pre-emptor or waiter retries
+  // its block. Either moves in place; the active transaction is not
+  // touched.
+  const int p = e.txn.chain_head[ix(station_chain(s))];
+  if (p == 0) return;
+  if (record_word(e, p, tw::move_time) < 0.0f) {
+    resume_preempted_holder(e, s, p);
   } else {
-    const int c = trunc_i32(record_word(e, p, tw::current_block));
-    if (c >= 1 && c <= e.blocks.block_count) e.blocks.block_current[ix(c)] -= 1;
-    srv.served_count[ix(s)] = 1;
+    remove_from_chain_and_count(e, s, p);
   }
-  int4& marks = e.txn.txn_marks[ix(p)].preempt;
-  const real8 priority = base_priority(record_priority(e, p), marks);
-  marks = 0;
-  if (numbers_kept(e)) srv.station_holder[ix(s)] = trunc_i32(static_cast<real8>(record_word(e, p, e.ent.par.txn_num_off)));
-  set_record_key(e, p, due, priority);
-  file_taken_record(e, p, false);
-  // Held again: its WAITIF waiters see it so.
-  if (time < 0.0f) retest_waitif(e, s);
 }
 
 }  // namespace kelvo

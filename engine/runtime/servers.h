@@ -31,21 +31,24 @@ void return_block(Engine& e, int b);
 // p - k_indirect_parameter). `code` is the block code that asks (ENTER
 // and LEAVE are the storage forms).
 int seize_release_block(Engine& e, int s, int code);
-// The station held by the active transaction in ADVANCE block b, whose
-// A word names it by a parameter.
-int seize_release_block(Engine& e, int b);
-// Pre-empts facility s for the active transaction. True when the
-// pre-emptor has to wait (by priority, not above the holder's).
+// Pre-empts facility s for the active transaction, wherever its holder
+// is delayed or waits. True when the pre-emptor has to wait (by priority,
+// not above the holder's, or the holder waits to take back another
+// facility it was pre-empted from).
 bool preempt_transaction(Engine& e, int s, bool by_priority);
-// Hands facility s on when a pre-emption ends (RETURN).
+// Hands facility s on when a pre-emption ends (RETURN): the head of its
+// line takes it.
 void update_station_state(Engine& e, int s);
 // Admits waiters of storage s from record p on while `free_units` last.
 void serve_waiting_chain(Engine& e, int s, int p, int free_units);
 
-// Priority marks carried while a transaction waits, in units of 1000000
-// on the priority word (cur_marks.preempt): a pre-empted holder carries 1,
-// a pre-emptor by priority that had to wait 20.
-inline constexpr int4 k_mark_preempted = 1;
+// Priority marks carried while a transaction waits in a facility's line,
+// in units of 1000000 on the priority word (cur_marks.preempt), so that
+// the line holds the waiting pre-emptors by priority first, then the
+// pre-empted holders by priority whatever it is, then the other waiters:
+// a pre-empted holder carries 2, a pre-emptor by priority that had to
+// wait 20.
+inline constexpr int4 k_mark_preempted = 2;
 inline constexpr int4 k_mark_preemptor = 20;
 
 }  // namespace kelvo

@@ -171,44 +171,12 @@ int place_in_sorted_events(const Engine& e, real4 time, real8 pr) {
   }
 }
 
-// The station record r holds while it is delayed on the future-events
-// chain: the one marked on it, or the one its ADVANCE records (0: none).
-int station_held_in_delay(const Engine& e, int r) {
-  const real4 next = record_word(e, r, tw::next_block);
-  if (next >= 0.0f) return 0;
-  const int marked = e.txn.txn_marks[ix(r)].advance_station;
-  if (marked != 0) return marked >= 1 && marked <= k_station_limit ? marked : 0;
-  const int b = trunc_i32(-next);
-  if (b < 1 || b > e.blocks.block_count || e.blocks.block_op[ix(b)] != bc::advance) return 0;
-  const int s = e.blocks.block_arg[ix(b)];
-  return s >= 1 && s <= k_station_limit ? s : 0;
-}
-
-void list_delayed_holder(Engine& e, int r) {
-  const int s = station_held_in_delay(e, r);
-  DelayedHolders& h = e.txn.holders;
-  h.station[ix(r)] = s;
-  if (s == 0) return;
-  h.prev[ix(r)] = 0;
-  h.next[ix(r)] = h.head[ix(s)];
-  if (h.head[ix(s)] != 0) h.prev[ix(h.head[ix(s)])] = r;
-  h.head[ix(s)] = r;
-  h.count[ix(s)] += 1;
-}
-
-void unlist_delayed_holder(Engine& e, int r) {
-  DelayedHolders& h = e.txn.holders;
-  const int s = h.station[ix(r)];
-  if (s == 0) return;
-  const int before = h.prev[ix(r)], after = h.next[ix(r)];
-  if (before != 0) {
-    h.next[ix(before)] = after;
-  } else {
-    h.head[ix(s)] = after;
-  }
-  if (after != 0) h.prev[ix(after)] = before;
-  h.count[ix(s)] -= 1;
-  h.station[ix(r)] = 0;
+// Record p now holds the active transaction: noted under every facility
+// that the transaction holds.
+[[gnu::noinline]] void note_holder_record(Engine& e, int p) {
+  FacilityHolders& h = e.txn.holders;
+  for (int s = e.act.cur_marks.held, n = 0; s >= 1 && s <= k_station_limit && n < k_station_limit; s = h.next[ix(s)], ++n)
+    h.record[ix(s)] = p;
 }
 
 // Block code of the block a record moves to next (0 when none).
@@ -247,7 +215,7 @@ int next_block_code(const Engine& e, double next_word) {
     t.free_head = t.txn_next[ix(p)];
   }
   t.txn_chain[ix(p)] = k;
-  if (k == k_future_chain && t.holders.wanted) list_delayed_holder(e, p);
+  if (e.act.cur_marks.held != 0 && t.holders.wanted) note_holder_record(e, p);
   return p;
 }
 
@@ -280,11 +248,6 @@ bool has_parameter(const Engine& e, int j) {
   return j >= 1 && j <= e.ent.par.param_count && parameter_word(j) < static_cast<int>(e.act.cur_txn.size());
 }
 
-int delayed_holder(const Engine& e, int s, int& count) {
-  count = s >= 1 && s <= k_station_limit ? e.txn.holders.count[ix(s)] : 0;
-  return count > 0 ? e.txn.holders.head[ix(s)] : 0;
-}
-
 real8 record_priority(const Engine& e, int r) { return e.txn.txn_priority[ix(r)]; }
 
 void keep_txn(const Engine& e, KeptTxn& k) {
@@ -315,8 +278,8 @@ void init_free_chain(Engine& e) {
     t.chain_size[ix(k)] = 0;
   }
   clear_chain_index(e);
-  t.holders.head.fill(0);
-  t.holders.count.fill(0);
+  t.holders.record.fill(0);
+  t.holders.next.fill(0);
   t.stays.free_head = 0;
   t.stays.fresh = 1;
 }
@@ -420,17 +383,18 @@ namespace {
       if (was_last) t.batch_last = p;
     } else {
       // It would go ahead of the whole batch. A waiter released by a
-      // WAITIF on a station (its priority raised by a retry mark) goes
-      // behind a head that is about to enter the station or seize it
-      // instead: a waiter that the same exit let in. So it finds the
+      // WAITIF on a station (whichever retry mark raised its priority)
+      // goes behind a head that is about to enter the station or seize
+      // it instead: a waiter that the same exit let in. So it finds the
       // station as that entry leaves it: a storage that a partial LEAVE
       // left short of full only until its waiting ENTER fills it again
       // stays full for the WAITIF.
       const int h = t.chain_head[k_future_chain];
       const int code_p = next_block_code(e, record_word(e, p, tw::next_block));
       const int code_h = next_block_code(e, record_word(e, h, tw::next_block));
-      if (pr >= 100000.0 && record_move_time(e, h) <= time && code_p == bc::waitif &&
-          (code_h == bc::enter || code_h == bc::seize)) {
+      const bool released_station_waiter =
+          t.txn_marks[ix(p)].retry != retry_mark::none && (code_p == bc::waitif || code_p == bc::waitif_station);
+      if (released_station_waiter && record_move_time(e, h) <= time && (code_h == bc::enter || code_h == bc::seize)) {
         chain_relink(e, k_future_chain, h, p);
         // Behind a batch of one, it stands at the head of the sorted part,
         // which it may have put out of key order.
@@ -504,6 +468,24 @@ void return_to_station_line(Engine& e, int s) {
   }
 }
 
+void insert_chain_ahead_of_equals(Engine& e, int k) {
+  TxnStore& t = e.txn;
+  const int p = take_free_record(e, k, static_cast<real4>(e.act.cur_txn[tw::move_time]));
+  const real8 pr = t.txn_priority[ix(p)];
+  int q = 0;
+  if (t.index.indexed[ix(k)]) {
+    q = index_record(e, k, p, 0.0f, pr, false);
+  } else {
+    for (int r = t.chain_head[ix(k)]; r != 0 && t.txn_priority[ix(r)] > pr; r = t.txn_next[ix(r)]) q = r;
+  }
+  if (q != 0) {
+    chain_relink(e, k, q, p);
+  } else {
+    link_chain_entry(e, k, t.chain_head[ix(k)], p);
+  }
+  t.chain_size[ix(k)] += 1;
+}
+
 void take_off_waiting_chain(Engine& e, int p, int k) {
   // Checked as unlink_transaction checks it.
   if (!record_ok(e, p) || !chain_ok(e, k) || e.txn.txn_chain[ix(p)] != k) report_transaction_overflow(e, StoreError::bad_unlink);
@@ -525,7 +507,6 @@ void file_taken_record(Engine& e, int p, bool due_now) {
   // Checked as take_free_record checks the chain.
   if (t.chain_size[k_future_chain] < 0) report_transaction_overflow(e, StoreError::no_free_record);
   t.txn_chain[ix(p)] = k_future_chain;
-  if (t.holders.wanted) list_delayed_holder(e, p);
   if (due_now) {
     file_due_now(e, p);
   } else {
@@ -550,7 +531,6 @@ namespace {
   e.act.cur_marks = t.txn_marks[ix(p)];
   const int before = t.txn_prev[ix(p)];
   take_off_chain(e, p, k);
-  if (k == k_future_chain && t.holders.wanted) unlist_delayed_holder(e, p);
   t.txn_next[ix(p)] = t.free_head;
   t.txn_prev[ix(p)] = 0;
   t.txn_chain[ix(p)] = 0;
@@ -641,7 +621,7 @@ void start_run_transactions(Engine& e) {
   // The future-events chain, a line per station, one per queue and the
   // WAITIF chain, at their fixed numbers.
   t.chain_count = k_max_chains;
-  // Only PREEMPT looks for a station's delayed holders.
+  // Only PREEMPT looks for a facility's holder.
   t.holders.wanted = e.blocks.has_preempt();
   e.run.next_event_time = e.run.end_time;
   init_free_chain(e);

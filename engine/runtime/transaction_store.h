@@ -32,6 +32,9 @@ void insert_chain_front(Engine& e, int k);
 // waiters of higher priority and those of its own priority that arrived
 // before it (its arrival order is cur_marks.line_arrival).
 void return_to_station_line(Engine& e, int s);
+// Files the active transaction on waiting line k by priority, in front of
+// the records of equal priority.
+void insert_chain_ahead_of_equals(Engine& e, int k);
 void link_chain_entry(Engine& e, int k, int h, int p);
 void chain_relink(Engine& e, int k, int q, int p);
 void unlink_transaction(Engine& e, int p, int k);
@@ -56,10 +59,6 @@ enum class StoreError : int {
   bad_unlink = 3,            // a record unlinked from a chain it is not on
 };
 [[noreturn]] void report_transaction_overflow(Engine& e, StoreError nr);
-
-// A record of the future-events chain delayed while it holds station s,
-// and how many there are (the record is the one when count is 1).
-int delayed_holder(const Engine& e, int s, int& count);
 
 // A copy of the active transaction while a routine takes other records
 // into it: only the words of a record, its marks and its block are kept

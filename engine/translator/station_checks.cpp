@@ -297,21 +297,4 @@ void check_a_operand_name_use(Engine& e) {
   e.blocks.block_arg[b] = to_int2(i);
 }
 
-void record_held_station(Engine& e, int b) {
-  auto& blk = e.blocks;
-  int4 station = 0;
-  for (int k = b - 1; k >= 1; --k) {
-    const int code = blk.block_op[k];
-    if (code == bc::seize || code == bc::preempt || code == bc::preempt_after_priority) {
-      station = blk.block_arg[k];
-      break;
-    }
-    if (code == bc::release || code == bc::return_ || code == bc::generate) break;
-  }
-  blk.block_arg[b] = to_int2(station);
-  // A station given by a parameter is resolved when the transaction
-  // enters the ADVANCE.
-  if (station < 0) e.ent.st.station_in_advance_flag = true;
-}
-
 }  // namespace kelvo

@@ -57,7 +57,8 @@ class Chains : public RuntimeTest {
 // the chains, short or long, exactly the order a plain reference gives:
 // the future events a stable sort by time and then higher priority, a
 // waiting line by higher priority, each first come first served, with
-// front filings ahead of their equals.
+// front filings ahead of their equals. Filings ahead of equals go in
+// front of the records of their priority.
 TEST_F(Chains, ShuffledFilingsAndRemovalsMatchAPlainReference) {
   struct Entry {
     float time;
@@ -74,19 +75,25 @@ TEST_F(Chains, ShuffledFilingsAndRemovalsMatchAPlainReference) {
       fec.push_back(f);
       const Entry w{0.0f, static_cast<double>(rng() % 3), ++tag};
       const bool front = rng() % 5 == 0;
+      const bool ahead = !front && rng() % 4 == 0;
       auto& c = e->act.cur_txn;
       c[tw::move_time] = 0;
       c[tw::priority] = w.priority;
       c[tw::first_param] = w.tag;
       if (front) {
         insert_chain_front(*e, station_chain(2));
+      } else if (ahead) {
+        insert_chain_ahead_of_equals(*e, station_chain(2));
       } else {
         insert_event_chain(*e, station_chain(2));
       }
-      // The reference line: in front of its equals, or behind them.
+      // The reference line: at the head, in front of its equals, or
+      // behind them.
       auto at = front && (line.empty() || w.priority >= line.front().priority)
                     ? line.begin()
-                    : std::find_if(line.begin(), line.end(), [&](const Entry& x) { return x.priority < w.priority; });
+                    : std::find_if(line.begin(), line.end(), [&](const Entry& x) {
+                        return ahead ? x.priority <= w.priority : x.priority < w.priority;
+                      });
       line.insert(at, w);
     }
   };

@@ -23,7 +23,7 @@ TEST_F(TranslateTest, BaseModelGivesSevenBlocksOneFacilityOneQueue) {
                                   "2 op=35 arg=1 opnd=-1 label=-",
                                   "3 op=15 arg=1 opnd=-1 label=-",
                                   "4 op=2 arg=1 opnd=-1 label=-",
-                                  "5 op=1 arg=1 opnd=1 label=-",
+                                  "5 op=1 arg=0 opnd=1 label=-",
                                   "6 op=13 arg=1 opnd=-1 label=-",
                                   "7 op=19 arg=1 opnd=-1 label=-",
                               }));
