@@ -312,7 +312,9 @@ void send_holder(Engine& e, int b, int to) {
 
 // A waiter released for its retry that still finds no room goes back to
 // where it stood in its line (by priority, then by its first arrival), and
-// is counted again in the block it waits in.
+// is counted again in the block it waits in. The units it was woken for
+// and could not take (a transaction that came at the same clock took some
+// of them) go to the waiters behind it that ask fewer.
 void back_to_its_place(Engine& e, int b, int s) {
   auto& cur = e.act.cur_txn;
   e.act.cur_marks.station = 0;
@@ -321,6 +323,8 @@ void back_to_its_place(Engine& e, int b, int s) {
   if (c >= 1 && c <= e.blocks.block_count) e.blocks.block_current[ix(c)] += 1;
   e.blocks.block_entries[ix(b)] -= 1;
   cur[tw::next_block] = -1.0;
+  const int free_units = capacity_of(e, s) - e.srv.station_contents[ix(s)];
+  if (free_units > 0) serve_waiting_chain(e, s, e.txn.chain_head[ix(station_chain(s))], free_units);
 }
 
 // PREEMPT block b; by priority, only a holder of lower priority is

@@ -368,10 +368,17 @@ namespace {
   } else {
     const real8 pr = t.txn_priority[ix(p)];
     const real4 time = record_move_time(e, p);
+    // Of two waiters woken from station lines, the one that joined its
+    // line first moves first; its move time says so too, unless a retry
+    // that found no room has set it to that retry's clock.
+    const TxnMarks& mp = t.txn_marks[ix(p)];
     int q = t.batch_last;
     while (q != 0) {
       const real8 pq = t.txn_priority[ix(q)];
-      if (pr > pq || (pr == pq && time < record_move_time(e, q))) {
+      const TxnMarks& mq = t.txn_marks[ix(q)];
+      const bool earlier = mp.station != 0 && mq.station != 0 ? arrived_before(mp.line_arrival, mq.line_arrival)
+                                                              : time < record_move_time(e, q);
+      if (pr > pq || (pr == pq && earlier)) {
         q = t.txn_prev[ix(q)];
       } else {
         break;
