@@ -84,7 +84,7 @@ struct Station {
   std::vector<std::string> queues;
 };
 
-struct Spec {
+struct ModelPlan {
   std::vector<Station> stations;
   std::vector<Class> classes;
   double reset_at = 0;  // 0: no warm-up
@@ -102,7 +102,7 @@ struct Rng {
   bool chance(int percent) { return in(1, 100) <= percent; }
 };
 
-int last_arrival(const Spec& m) {
+int last_arrival(const ModelPlan& m) {
   int t = 0;
   for (const auto& c : m.classes) t = std::max(t, c.first + (c.count - 1) * c.interval);
   return t;
@@ -111,7 +111,7 @@ int last_arrival(const Spec& m) {
 // Past the last arrival, some service goes on while any work is left
 // (no transaction holds one station while it waits for another), so all
 // is done by then.
-int end_time(const Spec& m) {
+int end_time(const ModelPlan& m) {
   int work = 0;
   for (const auto& c : m.classes)
     for (const auto& s : c.steps) work += c.count * s.service;
@@ -119,11 +119,11 @@ int end_time(const Spec& m) {
 }
 
 // A RESET before the run's end (the shrinking of a model may pass it).
-bool warm_up(const Spec& m) { return m.reset_at > 0 && m.reset_at < end_time(m) - 1; }
+bool warm_up(const ModelPlan& m) { return m.reset_at > 0 && m.reset_at < end_time(m) - 1; }
 
 // A WAITIF may name a facility only when some block takes it (else the
 // model has no such facility): other waits are dropped.
-void drop_waits_on_unused_facilities(Spec& m) {
+void drop_waits_on_unused_facilities(ModelPlan& m) {
   std::set<int> taken;
   for (const auto& c : m.classes)
     for (const auto& s : c.steps) taken.insert(s.station);
@@ -134,9 +134,9 @@ void drop_waits_on_unused_facilities(Spec& m) {
         s.wait_station = -1;
 }
 
-Spec generate(std::uint64_t seed) {
+ModelPlan generate(std::uint64_t seed) {
   Rng r{seed * 7919u + 17u};
-  Spec m;
+  ModelPlan m;
   // Some models are all pre-emption: one or two facilities.
   const bool facilities_only = r.chance(40);
   const int stations = facilities_only ? r.in(1, 2) : r.in(1, 3);
@@ -216,7 +216,7 @@ std::string num(double v) {
 // The model's text. Every logged value is the transaction's number
 // (100 times its class, 1-based, plus its count in the class) times 10000
 // plus the clock.
-std::string render(const Spec& m) {
+std::string render(const ModelPlan& m) {
   std::string t = line("", "SIMULATE", "");
   std::set<int> used;
   for (const auto& c : m.classes)
@@ -376,7 +376,7 @@ double union_length(std::vector<std::pair<double, double>> iv, double from, doub
 
 double overlap(double a, double b, double from, double to) { return std::max(0.0, std::min(b, to) - std::max(a, from)); }
 
-Outcome check_run(const Spec& m, const fs::path& dir, bool ran) {
+Outcome check_run(const ModelPlan& m, const fs::path& dir, bool ran) {
   Outcome out;
   auto fail = [&](Check c, const std::string& what) { out.failures[c].push_back(what); };
   const auto err = e2e::lines_of_file(dir / "M.ERR");
@@ -629,7 +629,7 @@ Outcome check_run(const Spec& m, const fs::path& dir, bool ran) {
   return out;
 }
 
-Outcome run_spec(const Spec& m, const fs::path& dir) {
+Outcome run_plan(const ModelPlan& m, const fs::path& dir) {
   const bool ran = e2e::run_model(dir, render(m), false);
   return check_run(m, dir, ran || fs::exists(dir / "M.ERR"));
 }
@@ -645,7 +645,7 @@ std::string shape(const std::string& failure) {
 // A smaller model that still fails `c` the way `failure` says: classes,
 // transactions, steps, waits, retakes, queues and the warm-up are taken
 // away while it does.
-Spec shrink(Spec m, Check c, const std::string& failure, const fs::path& dir) {
+ModelPlan shrink(ModelPlan m, Check c, const std::string& failure, const fs::path& dir) {
   // A sanitized engine is slow to start: it shows the model unshrunk.
 #ifdef E2E_SANITIZED_ENGINE
   int runs_left = 0;
@@ -654,7 +654,7 @@ Spec shrink(Spec m, Check c, const std::string& failure, const fs::path& dir) {
 #endif
   for (bool smaller = runs_left > 0; smaller;) {
     smaller = false;
-    std::vector<Spec> tries;
+    std::vector<ModelPlan> tries;
     if (m.reset_at > 0) {
       tries.push_back(m);
       tries.back().reset_at = 0;
@@ -689,10 +689,10 @@ Spec shrink(Spec m, Check c, const std::string& failure, const fs::path& dir) {
         if (s.service - 1 > std::max(s.retake_after, 0)) step().service = s.service - 1;
       }
     }
-    for (Spec& t : tries) {
+    for (ModelPlan& t : tries) {
       if (runs_left-- <= 0) break;
       drop_waits_on_unused_facilities(t);
-      const Outcome o = run_spec(t, dir);
+      const Outcome o = run_plan(t, dir);
       const bool same = std::any_of(o.failures[c].begin(), o.failures[c].end(),
                                     [&](const std::string& f) { return shape(f) == shape(failure); });
       if (o.logged && same) {
@@ -734,7 +734,7 @@ const Results& results() {
         for (int i; (i = next++) < count;) {
           const int seed = res.first_seed + i;
           const fs::path dir = e2e::scratch_root() / "station_books" / ("seed" + std::to_string(seed));
-          Outcome o = run_spec(generate(static_cast<std::uint64_t>(seed)), dir);
+          Outcome o = run_plan(generate(static_cast<std::uint64_t>(seed)), dir);
           bool any = false;
           for (const auto& f : o.failures) any = any || !f.empty();
           if (!any) fs::remove_all(dir);
@@ -757,8 +757,8 @@ void expect_no_failures(Check c) {
   const int seed = failing.front();
   const fs::path dir = e2e::scratch_root() / "station_books" / ("shrunk_" + std::string(check_names[c]));
   const std::string& first = r.outcomes[static_cast<std::size_t>(seed - r.first_seed)].failures[c][0];
-  const Spec small = shrink(generate(static_cast<std::uint64_t>(seed)), c, first, dir);
-  const Outcome o = run_spec(small, dir);
+  const ModelPlan small = shrink(generate(static_cast<std::uint64_t>(seed)), c, first, dir);
+  const Outcome o = run_plan(small, dir);
   std::string seeds;
   for (std::size_t i = 0; i < failing.size() && i < 20; ++i) seeds += " " + std::to_string(failing[i]);
   std::string why;
