@@ -331,6 +331,14 @@ class Rewriter {
     }
     if (code < simulate) {
       ++block_;
+      // Before the first GENERATE the translator takes a statement of a
+      // block's word (TRACE ON, LET+) as a control statement: no
+      // transaction passes it, and a place line there would be a block
+      // before the first GENERATE.
+      if (segment_ == 0 && code != generate) {
+        out(copy_line(s));
+        return;
+      }
     }
     switch (code) {
       case simulate:
@@ -507,13 +515,21 @@ void copy_lines_after_end(Engine& e) {
 // ASSEMBLE; at an IF or GOTO that leads elsewhere a PLACE at the block and
 // one at its return point, a GOTO of one operand one more on its way; a
 // SPLIT's return point three), and the model's own GRAPH, TRACE, MATRIX,
-// ANIM and HELP statements.
+// ANIM and HELP statements. A statement before the first GENERATE gets no
+// ANIM line.
 int copy_special_statements(const AnimState& a) {
   int n = 0;
+  bool generate_seen = false;
   for (const AnimStatement& s : a.statements) {
     if (upper(trim_blanks(s.word)) == "HELP") ++n;
     const int code = s.op_code;
     if (code < 1 || code >= simulate || s.block < 1) continue;
+    generate_seen = generate_seen || code == generate;
+    if (!generate_seen) {
+      // Copied as it stands (a control statement there).
+      n += code == graph || code == trace || code == matrix || code == anim;
+      continue;
+    }
     const bool returns = a.blocks[static_cast<std::size_t>(s.block)].return_point > 0;
     switch (code) {
       case generate: n += 1; break;
