@@ -8,7 +8,9 @@
 // copy translates and runs (status 0, no ERR file, an ATF file that holds
 // no "Due to error, no ATF file produced" and ends with END), and its
 // trace creates each object before it places, colours or destroys it,
-// never creates a number that is alive, and destroys each object once.
+// never creates a number that is alive, and destroys each object once;
+// the classes it creates and the places it puts objects on are defined in
+// the layout file.
 //
 // Refusals: a model the animation refuses by the rules of the README is
 // passed over, but only with the refusal's own message and only when the
@@ -23,9 +25,17 @@
 // there (0 keeps the model's own times) and holds that run to the same
 // rules.
 //
-// More generated models: KELVO_ANIM_MODELS=n runs n of them (default 120),
+// A model left out (k_left_out) has a fault of the copy that is not
+// mended yet; the generator leaves out what those faults and the parse
+// pass's missing words would trip on (k_split_copies_numbered_apart,
+// k_parse_pass_knows_every_word).
+//
+// More generated models: KELVO_ANIM_MODELS=n runs n of them (default 120,
+// 30 with the sanitized engine, which also takes every fourth model only),
 // KELVO_ANIM_SEED=s starts their seeds at s (default 1); the seeds are
 // printed with each fault, so a failing model is made again by its seed.
+#include "engine_under_test.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -41,8 +51,6 @@
 #include <string>
 #include <vector>
 
-#include "engine_under_test.h"
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -50,18 +58,18 @@ namespace {
 using e2e::lines_of_file;
 
 std::string upper(std::string s) {
-  for (char &c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
 
-std::string text_of_file(const fs::path &p) {
+std::string text_of_file(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
 }
 
-std::vector<std::string> words(const std::string &line) {
+std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> w;
   for (std::string s; in >> s;) w.push_back(s);
@@ -70,7 +78,7 @@ std::vector<std::string> words(const std::string &line) {
 
 // The operation word of a statement line (upper case), empty for a
 // comment, a data line or a blank line.
-std::string operation_of(const std::string &line) {
+std::string operation_of(const std::string& line) {
   if (line.empty() || line[0] == '*' || line[0] == '!') return "";
   const auto w = words(line.substr(0, line.find('!')));
   if (w.empty()) return "";
@@ -78,7 +86,7 @@ std::string operation_of(const std::string &line) {
   return labelled ? (w.size() > 1 ? upper(w[1]) : "") : upper(w[0]);
 }
 
-bool has_operation(const std::string &model, const std::string &word) {
+bool has_operation(const std::string& model, const std::string& word) {
   std::istringstream in(model);
   for (std::string l; std::getline(in, l);) {
     if (operation_of(l).rfind(word, 0) == 0) return true;
@@ -86,7 +94,7 @@ bool has_operation(const std::string &model, const std::string &word) {
   return false;
 }
 
-int count_operation(const std::string &model, const std::string &word) {
+int count_operation(const std::string& model, const std::string& word) {
   std::istringstream in(model);
   int n = 0;
   for (std::string l; std::getline(in, l);) n += operation_of(l) == word;
@@ -94,7 +102,7 @@ int count_operation(const std::string &model, const std::string &word) {
 }
 
 // The model with `line` inserted in front of its first GENERATE.
-std::string with_line_before_first_generate(const std::string &model, const std::string &line) {
+std::string with_line_before_first_generate(const std::string& model, const std::string& line) {
   std::istringstream in(model);
   std::string out;
   bool done = false;
@@ -122,9 +130,9 @@ const std::set<std::string> k_markers = {"zwxyqani", "zwxyqdeb", "newparse.zwx",
 const std::set<std::string> k_written = {".ERR", ".ATF", ".ANI", ".LAY"};
 
 // Every file below `dir` whose name ends with ".EXT" in any case.
-std::vector<fs::path> files_with_extension(const fs::path &dir, const std::string &ext) {
+std::vector<fs::path> files_with_extension(const fs::path& dir, const std::string& ext) {
   std::vector<fs::path> out;
-  for (const auto &e : fs::recursive_directory_iterator(dir)) {
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
     const std::string n = upper(e.path().filename().string());
     if (e.is_regular_file() && n.size() > ext.size() && n.substr(n.size() - ext.size() - 1) == "." + ext) {
       out.push_back(e.path());
@@ -135,11 +143,11 @@ std::vector<fs::path> files_with_extension(const fs::path &dir, const std::strin
 
 // Runs the model under the front end in a fresh folder `dir`, with the
 // markers given; the exit status, or -1 when the engine did not end.
-int run(const fs::path &dir, const Model &m, const std::string &text, const std::vector<std::string> &markers) {
+int run(const fs::path& dir, const Model& m, const std::string& text, const std::vector<std::string>& markers) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   if (!m.files.empty()) {
-    for (const auto &e : fs::directory_iterator(m.files)) {
+    for (const auto& e : fs::directory_iterator(m.files)) {
       const std::string n = e.path().filename().string();
       if (k_markers.count(n) != 0) continue;
       const std::string u = upper(n);
@@ -151,7 +159,7 @@ int run(const fs::path &dir, const Model &m, const std::string &text, const std:
   char limit[16];
   std::snprintf(limit, sizeof limit, "%7d", m.limit);
   std::ofstream(dir / "zwxyq.jav") << m.name << "\n" << limit << "\n";
-  for (const auto &k : markers) std::ofstream(dir / k).flush();
+  for (const auto& k : markers) std::ofstream(dir / k).flush();
   const std::string cmd = "cd '" + dir.string() + "' && '" + e2e::engine_binary() + "' </dev/null >stdout 2>&1";
   const int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -159,17 +167,28 @@ int run(const fs::path &dir, const Model &m, const std::string &text, const std:
 
 // ---- The trace ----
 
+// The names the layout file defines after `what` ("Path", "Class").
+std::set<std::string> defined(const std::vector<std::string>& layout, const std::string& what) {
+  std::set<std::string> names;
+  for (const auto& line : layout) {
+    const auto w = words(line);
+    if (w.size() >= 3 && w[0] == "Define" && w[1] == what) names.insert(w[2]);
+  }
+  return names;
+}
+
 // The faults of a trace: a number placed, coloured or destroyed while no
 // object of it lives, a number created while one lives, a number too wide
-// for its field.
-std::vector<std::string> trace_faults(const std::vector<std::string> &atf) {
+// for its field, a class or place that the layout does not define.
+std::vector<std::string> trace_faults(const std::vector<std::string>& atf, const std::vector<std::string>& layout) {
+  const std::set<std::string> paths = defined(layout, "Path"), classes = defined(layout, "Class");
   std::vector<std::string> faults;
   std::set<std::string> live;
   std::string time = "0";
-  auto fault = [&](const std::string &what) {
+  auto fault = [&](const std::string& what) {
     if (faults.size() < 3) faults.push_back(what + " at time " + time);
   };
-  for (const auto &line : atf) {
+  for (const auto& line : atf) {
     const auto w = words(line);
     if (w.empty()) continue;
     std::string object;
@@ -179,6 +198,7 @@ std::vector<std::string> trace_faults(const std::vector<std::string> &atf) {
     }
     if (w[0] == "CREATE") {
       object = w.back();
+      if (w.size() == 3 && classes.count(w[1]) == 0) fault("CREATE of class " + w[1] + ", which the layout does not define");
       if (object.find('*') != std::string::npos) fault("CREATE of a number too wide: " + line);
       if (!live.insert(object).second) fault("CREATE of " + object + ", which lives");
       continue;
@@ -186,6 +206,9 @@ std::vector<std::string> trace_faults(const std::vector<std::string> &atf) {
     if ((w[0] == "PLACE" || w[0] == "MOVE" || w[0] == "DESTROY") && w.size() >= 2) object = w[1];
     if (w[0] == "SET" && w.size() >= 3 && (w[2] == "COLOR" || w[2] == "CLASS" || w[2] == "SPEED")) object = w[1];
     if (object.empty()) continue;
+    if (w[0] == "PLACE" && w.size() == 4 && w[2] == "ON" && paths.count(w[3]) == 0) {
+      fault("PLACE on " + w[3] + ", which the layout does not define");
+    }
     if (live.count(object) == 0) fault(w[0] + " of " + object + ", which does not live");
     if (w[0] == "DESTROY") live.erase(object);
   }
@@ -197,34 +220,34 @@ std::vector<std::string> trace_faults(const std::vector<std::string> &atf) {
 // file today, the others to the ATF file: the message is looked for in
 // both.
 struct Refusal {
-  const char *message;
-  std::function<bool(const std::string &model)> shown;
+  const char* message;
+  std::function<bool(const std::string& model)> shown;
 };
 
 const Refusal k_refusals[] = {
-    {" WAITIF with C in model stops animation", [](const std::string &m) { return has_operation(m, "WAITIF"); }},
-    {" Address function in model stops animation", [](const std::string &m) { return has_operation(m, "FUNCTION"); }},
+    {" WAITIF with C in model stops animation", [](const std::string& m) { return has_operation(m, "WAITIF"); }},
+    {" Address function in model stops animation", [](const std::string& m) { return has_operation(m, "FUNCTION"); }},
     {" Address function not allowed in automatic animation",
-     [](const std::string &m) { return has_operation(m, "FUNCTION"); }},
+     [](const std::string& m) { return has_operation(m, "FUNCTION"); }},
     {" INPUT not allowed at automatic animation",
-     [](const std::string &m) { return m.find("INPUT") != std::string::npos; }},
+     [](const std::string& m) { return m.find("INPUT") != std::string::npos; }},
     {" Program has too many statements",
-     [](const std::string &m) { return std::count(m.begin(), m.end(), '\n') > 99; }},
+     [](const std::string& m) { return std::count(m.begin(), m.end(), '\n') > 99; }},
     {" Too many GENERATE blocks for automatic animation",
-     [](const std::string &m) { return count_operation(m, "GENERATE") > 9; }},
-    {" Automatic animation not allowed with ANIM", [](const std::string &m) { return has_operation(m, "ANIM"); }},
-    {" STORAGE obsolete. Use CAPACITY", [](const std::string &m) { return has_operation(m, "STOR"); }},
+     [](const std::string& m) { return count_operation(m, "GENERATE") > 9; }},
+    {" Automatic animation not allowed with ANIM", [](const std::string& m) { return has_operation(m, "ANIM"); }},
+    {" STORAGE obsolete. Use CAPACITY", [](const std::string& m) { return has_operation(m, "STOR"); }},
     {" No free parameter for automatic animation",
-     [](const std::string &m) { return m.find('P') != std::string::npos; }},
+     [](const std::string& m) { return m.find('P') != std::string::npos; }},
     {" Too many blocks and branches for animation",
-     [](const std::string &m) { return std::count(m.begin(), m.end(), '\n') > 40; }},
+     [](const std::string& m) { return std::count(m.begin(), m.end(), '\n') > 40; }},
 };
 
 // The first message line of a failed animated run: the line after the
 // ATF file's "Due to error" header, or the first line of an ERR file.
-std::string failure_message(const fs::path &dir) {
+std::string failure_message(const fs::path& dir) {
   if (!fs::exists(dir)) return "";
-  for (const auto &p : files_with_extension(dir, "ATF")) {
+  for (const auto& p : files_with_extension(dir, "ATF")) {
     const auto l = lines_of_file(p);
     if (!l.empty() && l[0].rfind("Due to error", 0) == 0) {
       for (std::size_t i = 1; i < l.size(); ++i) {
@@ -232,16 +255,16 @@ std::string failure_message(const fs::path &dir) {
       }
     }
   }
-  for (const auto &p : files_with_extension(dir, "ERR")) {
+  for (const auto& p : files_with_extension(dir, "ERR")) {
     const auto l = lines_of_file(p);
     if (!l.empty()) return l[0];
   }
   return "";
 }
 
-bool is_refusal(const std::string &message, const std::string &model) {
+bool is_refusal(const std::string& message, const std::string& model) {
   const std::string m = message.substr(0, message.find_last_not_of(' ') + 1);
-  for (const auto &r : k_refusals) {
+  for (const auto& r : k_refusals) {
     if (m == r.message) return r.shown(model);
   }
   return false;
@@ -255,7 +278,7 @@ struct Result {
 };
 
 // What the animated run in `dir` did wrong, or empty.
-std::string animated_run_fault(const fs::path &dir, int status) {
+std::string animated_run_fault(const fs::path& dir, int status) {
   if (status != 0) return "exit status " + std::to_string(status);
   const auto errs = files_with_extension(dir, "ERR");
   if (!errs.empty()) return "ERR file: " + failure_message(dir);
@@ -265,13 +288,15 @@ std::string animated_run_fault(const fs::path &dir, int status) {
   if (!atf.empty() && atf[0].rfind("Due to error", 0) == 0) return "ATF: " + failure_message(dir);
   if (atf.empty() || atf.back() != " END") return "the ATF file does not end with END";
   std::string faults;
-  for (const auto &f : trace_faults(atf)) faults += (faults.empty() ? "" : "; ") + f;
+  const auto lays = files_with_extension(dir, "LAY");
+  if (lays.size() != 1) return std::to_string(lays.size()) + " LAY files";
+  for (const auto& f : trace_faults(atf, lines_of_file(lays[0]))) faults += (faults.empty() ? "" : "; ") + f;
   return faults;
 }
 
 const std::string k_overflow = " Unspecified error nr    1";
 
-Result check_model(const fs::path &dir, const Model &m) {
+Result check_model(const fs::path& dir, const Model& m) {
   Result r;
   const int plain = run(dir / "plain", m, m.text, {});
   if (plain != 0 || !files_with_extension(dir / "plain", "ERR").empty()) {
@@ -307,7 +332,7 @@ const std::map<std::string, std::string> k_left_out = {
     {"case assemble_family_freed_whatever_the_order", "SPLIT copies of one parent share a number"},
     {"case flow_split_serials_and_assemble", "SPLIT copies of one parent share a number"},
     {"example twostage.txt", "SPLIT copies of one parent share a number"},
-    {"docs reference.md:982", "SPLIT copies of one parent share a number"},
+    {"docs reference.md tour.txt", "SPLIT copies of one parent share a number"},
     // A holder pre-empted to an address in another GENERATE's blocks is
     // placed there through that segment's parameter, which it never got.
     {"case preempt_sends_holder_to_address", "a pre-empted holder sent into another segment has no object there"},
@@ -319,9 +344,9 @@ const std::map<std::string, std::string> k_left_out = {
 std::vector<Model> case_models() {
   std::vector<Model> out;
   std::vector<fs::path> dirs;
-  for (const auto &e : fs::directory_iterator(E2E_CASES_DIR)) dirs.push_back(e.path());
+  for (const auto& e : fs::directory_iterator(E2E_CASES_DIR)) dirs.push_back(e.path());
   std::sort(dirs.begin(), dirs.end());
-  for (const auto &d : dirs) {
+  for (const auto& d : dirs) {
     const fs::path files = d / "files";
     if (!fs::is_directory(files)) continue;
     Model m;
@@ -350,24 +375,24 @@ std::vector<Model> case_models() {
 std::vector<Model> guide_and_example_models() {
   std::vector<Model> out;
   std::vector<fs::path> examples;
-  for (const auto &e : fs::directory_iterator(EXAMPLES_DIR)) {
+  for (const auto& e : fs::directory_iterator(EXAMPLES_DIR)) {
     if (e.path().extension() == ".txt") examples.push_back(e.path());
   }
   std::sort(examples.begin(), examples.end());
-  for (const auto &p : examples) {
+  for (const auto& p : examples) {
     out.push_back({"example " + p.filename().string(), p.filename().string(), text_of_file(p), {}, 5, false});
   }
   std::vector<fs::path> docs;
-  for (const auto &e : fs::directory_iterator(DOCS_DIR)) {
+  for (const auto& e : fs::directory_iterator(DOCS_DIR)) {
     if (e.path().extension() == ".md") docs.push_back(e.path());
   }
   std::sort(docs.begin(), docs.end());
-  for (const auto &p : docs) {
+  for (const auto& p : docs) {
     const auto lines = lines_of_file(p);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].rfind("```model ", 0) != 0) continue;
       const auto head = words(lines[i].substr(3));
-      Model m{"docs " + p.filename().string() + ":" + std::to_string(i + 1),
+      Model m{"docs " + p.filename().string() + " " + head.at(1),
               fs::path(head.at(1)).filename().string(),
               "",
               {},
@@ -380,16 +405,25 @@ std::vector<Model> guide_and_example_models() {
   return out;
 }
 
+#ifdef E2E_SANITIZED_ENGINE
+// The sanitized engine needs most of a second to start and end: it runs
+// every fourth model.
+constexpr int k_stride = 4;
+#else
+constexpr int k_stride = 1;
+#endif
+
 struct Tally {
   int not_run_plainly = 0, refused = 0, animated = 0, left_out = 0;
   std::vector<std::string> faults;
 };
 
-Tally check_models(const std::vector<Model> &models, const std::string &folder) {
+Tally check_models(const std::vector<Model>& models, const std::string& folder) {
   Tally t;
   int n = 0;
-  for (const auto &m : models) {
-    const fs::path dir = e2e::scratch_root() / "animated_copy" / folder / std::to_string(++n);
+  for (const auto& m : models) {
+    if (n++ % k_stride != 0) continue;
+    const fs::path dir = e2e::scratch_root() / "animated_copy" / folder / std::to_string(n);
     const Result r = check_model(dir, m);
     const bool left_out = k_left_out.count(m.where) != 0;
     switch (r.outcome) {
@@ -413,8 +447,8 @@ Tally check_models(const std::vector<Model> &models, const std::string &folder) 
   return t;
 }
 
-void report(const Tally &t) {
-  for (const auto &f : t.faults) ADD_FAILURE() << f;
+void report(const Tally& t) {
+  for (const auto& f : t.faults) ADD_FAILURE() << f;
   std::printf("animated %d, refused %d, left out %d, not run plainly %d, faulty %zu\n", t.animated, t.refused,
               t.left_out, t.not_run_plainly, t.faults.size());
 }
@@ -423,13 +457,13 @@ TEST(AnimatedCopy, EveryCaseModelThatRunsAnimates) {
   const Tally t = check_models(case_models(), "cases");
   report(t);
   // Most of the cases' models run plainly and animate.
-  EXPECT_GE(t.animated, 110);
+  EXPECT_GE(t.animated, 110 / k_stride);
 }
 
 TEST(AnimatedCopy, EveryExampleAndGuideModelThatRunsAnimates) {
   const Tally t = check_models(guide_and_example_models(), "guide");
   report(t);
-  EXPECT_GE(t.animated, 40);
+  EXPECT_GE(t.animated, 40 / k_stride);
 }
 
 // ---- Generated models ----
@@ -444,7 +478,7 @@ struct Rng {
   }
   bool chance(int percent) { return below(100) < percent; }
   template <class T>
-  const T &pick(const std::vector<T> &v) {
+  const T& pick(const std::vector<T>& v) {
     return v[static_cast<std::size_t>(below(static_cast<int>(v.size())))];
   }
 };
@@ -469,21 +503,29 @@ constexpr bool k_split_copies_numbered_apart = false;
 // in the same or a later segment, WAITIF, PRINT, GRAPH, MATRIX, TRACE),
 // labels (some of them names the copy also makes), located blocks, and a
 // segment that ends the run at time 400.
-std::string generated_model(std::uint32_t seed, bool &debug) {
+std::string generated_model(std::uint32_t seed, bool& debug) {
   Rng r{seed * 2654435761u + 12345u};
   debug = r.chance(25);
   const bool numbered = r.chance(40);  // parameters as Pj, else as P$name
   const std::vector<std::string> params =
       numbered ? std::vector<std::string>{"P1", "P2", "P3"} : std::vector<std::string>{"P$COST", "P$KIND", "P$SEG1"};
   std::vector<Statement> st;
-  std::vector<std::size_t> unit_starts;  // statements a branch may lead to
-  std::vector<std::size_t> branches;     // statements whose target is open
+  // Statements a branch may lead to, with their segment; the statements
+  // whose address is open, with the one it must be (an ASSEMBLE right
+  // behind a SPLIT) and whether it must lie in the same segment.
+  std::vector<std::pair<std::size_t, int>> unit_starts;
+  struct Branch {
+    std::size_t at, target;
+    bool same_segment;
+  };
+  std::vector<Branch> branches;
+  constexpr std::size_t open = ~std::size_t{0};
   bool split_made = false;
   // A TRACE after an unlabelled WAITIF is read by the translator as a
   // WAITIF without B operand: a model has one of the two kinds.
   const bool traced = r.chance(50);
   const int segments = 1 + r.below(4);
-  auto add = [&](const std::string &word, const std::string &operands) {
+  auto add = [&](const std::string& word, const std::string& operands) {
     st.push_back({"", word, operands, "", ""});
     return st.size() - 1;
   };
@@ -492,7 +534,7 @@ std::string generated_model(std::uint32_t seed, bool &debug) {
                         std::to_string(3 + r.below(12)) + (r.chance(20) ? "," + std::to_string(r.below(5)) : ""));
     const int units = 2 + r.below(6);
     for (int u = 0; u < units; ++u) {
-      unit_starts.push_back(st.size());
+      unit_starts.push_back({st.size(), seg});
       const std::string fac = r.chance(50) ? "MACH" : "DRILL";
       switch (r.below(16)) {
         case 0:
@@ -511,6 +553,14 @@ std::string generated_model(std::uint32_t seed, bool &debug) {
           break;
         }
         case 4:
+          // Sending the holder elsewhere only within the segment: one that
+          // holds a facility of its own segment's.
+          if (r.chance(50)) {
+            const std::string own = "OWN" + std::to_string(seg + 1);
+            add("SEIZE", own), branches.push_back({add("ADVANCE", "20,0,"), open, true}), add("RELEASE", own);
+            add("PREEMPT", own), add("ADVANCE", "1"), add("RETURN", own);
+            break;
+          }
           add("PREEMPT", fac), add("ADVANCE", "1"), add("RETURN", fac);
           break;
         case 5:
@@ -524,14 +574,14 @@ std::string generated_model(std::uint32_t seed, bool &debug) {
           break;
         case 8: {
           const std::vector<std::string> tests = {"X$CNT>2", r.pick(params) + "=2", "PUMP=E", "X$BIG>3", "C1>50"};
-          branches.push_back(add("IF", r.pick(tests) + ","));
+          branches.push_back({add("IF", r.pick(tests) + ","), open, false});
           break;
         }
         case 9:
           add("LET", "X$BIG=X$CNT*2");
           break;
         case 10:
-          branches.push_back(add("GOTO", r.chance(50) ? "" : ",.4"));
+          branches.push_back({add("GOTO", r.chance(50) ? "" : ",.4"), open, false});
           break;
         case 11:
           if (split_made && !k_split_copies_numbered_apart) {
@@ -539,7 +589,13 @@ std::string generated_model(std::uint32_t seed, bool &debug) {
             break;
           }
           split_made = true;
-          branches.push_back(add("SPLIT", "1,"));
+          if (r.chance(40)) {
+            // Parent and copy meet at an ASSEMBLE right behind the SPLIT.
+            const std::size_t b = add("SPLIT", numbered ? "1,,P3" : "1,");
+            branches.push_back({b, add("ASSEMBLE", "2"), false});
+          } else {
+            branches.push_back({add("SPLIT", "1,"), open, false});
+          }
           break;
         case 12:
           add(traced ? "ADVANCE" : "WAITIF", traced ? "3" : r.chance(50) ? "X$CNT<-100" : "C1<3");
@@ -560,14 +616,14 @@ std::string generated_model(std::uint32_t seed, bool &debug) {
           break;
       }
     }
-    unit_starts.push_back(st.size());
+    unit_starts.push_back({st.size(), seg});
     add("TERMINATE", "");
   }
   add("GENERATE", "400,0,400,1");
-  unit_starts.push_back(st.size());
+  unit_starts.push_back({st.size(), segments});
   add("TERMINATE", "1");
   // MATRIX with two operands is a GRAPH's form: GRAPH 1,2,C1 plots two.
-  for (auto &s : st) {
+  for (auto& s : st) {
     if (s.word == "MATRIX" && s.operands == "1,X$CNT") s.operands = "1,1,X$CNT";
   }
   // Each branch leads to the start of a later unit, or a SPLIT to an
@@ -578,23 +634,30 @@ std::string generated_model(std::uint32_t seed, bool &debug) {
     if (st[i].label.empty()) {
       const std::string n = own_names[static_cast<std::size_t>(r.below(static_cast<int>(own_names.size())))];
       bool used = false;
-      for (const auto &s : st) used = used || s.label == n;
+      for (const auto& s : st) used = used || s.label == n;
       st[i].label = !used && r.chance(30) ? n : "L" + std::to_string(++next_label) + "X";
     }
     return st[i].label;
   };
   for (std::size_t k = branches.size(); k-- > 0;) {
-    const std::size_t b = branches[k];
+    const Branch& br = branches[k];
+    const std::size_t b = br.at;
+    int segment = 0;
+    for (const auto& u : unit_starts) segment = u.first <= b ? u.second : segment;
     std::vector<std::size_t> later;
-    for (std::size_t u : unit_starts) {
-      if (u > b && st[u].word != "GENERATE") later.push_back(u);
+    for (const auto& u : unit_starts) {
+      if (u.first > b && (!br.same_segment || u.second == segment)) later.push_back(u.first);
     }
-    const std::size_t t = later[static_cast<std::size_t>(r.below(static_cast<int>(later.size())))];
+    const std::size_t t =
+        br.target != open ? br.target : later[static_cast<std::size_t>(r.below(static_cast<int>(later.size())))];
     const std::string label = label_of(t);
+    std::string& ops = st[b].operands;
     if (st[b].word == "GOTO")
-      st[b].operands = label + st[b].operands;
+      ops = label + ops;
+    else if (st[b].word == "SPLIT")
+      ops.insert(2, label);
     else
-      st[b].operands += label;
+      ops += label;
   }
   // Labels on other blocks, and located blocks.
   for (std::size_t i = 0; i < st.size(); ++i) {
@@ -610,7 +673,7 @@ std::string generated_model(std::uint32_t seed, bool &debug) {
   m += "       LET       X$BIG=0\n";
   m += "TSV    TABLE     X$CNT,0,1,5\n";
   m += "PUMP   CAPACITY  3\n";
-  for (const auto &s : st) {
+  for (const auto& s : st) {
     char line[100];
     std::snprintf(line, sizeof line, "%-6s %-9s %s", s.label.c_str(), s.word.c_str(), s.operands.c_str());
     std::string l = line;
@@ -621,13 +684,13 @@ std::string generated_model(std::uint32_t seed, bool &debug) {
   return m;
 }
 
-int env_number(const char *name, int fallback) {
-  const char *v = std::getenv(name);
+int env_number(const char* name, int fallback) {
+  const char* v = std::getenv(name);
   return v != nullptr && *v != '\0' ? std::atoi(v) : fallback;
 }
 
 TEST(AnimatedCopy, GeneratedModelsAnimate) {
-  const int count = env_number("KELVO_ANIM_MODELS", 120);
+  const int count = env_number("KELVO_ANIM_MODELS", 120 / k_stride);
   const int first = env_number("KELVO_ANIM_SEED", 1);
   Tally t;
   for (int seed = first; seed < first + count; ++seed) {
