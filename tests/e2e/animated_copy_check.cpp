@@ -34,8 +34,6 @@
 // 30 with the sanitized engine, which also takes every fourth model only),
 // KELVO_ANIM_SEED=s starts their seeds at s (default 1); the seeds are
 // printed with each fault, so a failing model is made again by its seed.
-#include "engine_under_test.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -50,6 +48,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine_under_test.h"
 
 namespace fs = std::filesystem;
 
@@ -198,7 +198,8 @@ std::vector<std::string> trace_faults(const std::vector<std::string>& atf, const
     }
     if (w[0] == "CREATE") {
       object = w.back();
-      if (w.size() == 3 && classes.count(w[1]) == 0) fault("CREATE of class " + w[1] + ", which the layout does not define");
+      if (w.size() == 3 && classes.count(w[1]) == 0)
+        fault("CREATE of class " + w[1] + ", which the layout does not define");
       if (object.find('*') != std::string::npos) fault("CREATE of a number too wide: " + line);
       if (!live.insert(object).second) fault("CREATE of " + object + ", which lives");
       continue;
@@ -497,18 +498,27 @@ constexpr bool k_parse_pass_knows_every_word = false;
 constexpr bool k_split_copies_numbered_apart = false;
 
 // A model that runs plainly and that the animation does not refuse: up to
-// four GENERATE segments of units (a delay, a facility or storage held
-// and given back, a queue, a pre-emption, assignments to savevalues and
-// parameters, a table, IFs, GOTOs and a SPLIT forward to a later label,
-// in the same or a later segment, WAITIF, PRINT, GRAPH, MATRIX, TRACE),
+// seven GENERATE segments of units (a delay, a facility or storage held
+// and given back, a queue, a pre-emption, an ADVANCE with an address for
+// a pre-empted holder, assignments to savevalues and parameters, a table,
+// IFs, GOTOs and a SPLIT forward to a later label, in the same or a later
+// segment, a SPLIT to an ASSEMBLE, WAITIF, PRINT, GRAPH, MATRIX, TRACE),
 // labels (some of them names the copy also makes), located blocks, and a
 // segment that ends the run at time 400.
 std::string generated_model(std::uint32_t seed, bool& debug) {
   Rng r{seed * 2654435761u + 12345u};
   debug = r.chance(25);
-  const bool numbered = r.chance(40);  // parameters as Pj, else as P$name
-  const std::vector<std::string> params =
-      numbered ? std::vector<std::string>{"P1", "P2", "P3"} : std::vector<std::string>{"P$COST", "P$KIND", "P$SEG1"};
+  // Up to seven segments and the timer's, within 99 blocks, the 150
+  // special statements of the copy and the 12 parameters of a transaction
+  // (the copy's objects, the model's parameters and up to three words the
+  // translator keeps for TRACE, ASSEMBLE and PREEMPT with SPLIT).
+  const int segments = r.chance(70) ? 1 + r.below(4) : 5 + r.below(3);
+  // Parameters as Pj (leaving the copy P4 to P9 for its objects), else as
+  // P$name.
+  const bool numbered = segments <= 5 && r.chance(40);
+  const std::vector<std::string> params = numbered        ? std::vector<std::string>{"P1", "P2", "P3"}
+                                          : segments <= 4 ? std::vector<std::string>{"P$COST", "P$KIND", "P$SEG1"}
+                                                          : std::vector<std::string>{"P$SEG1"};
   std::vector<Statement> st;
   // Statements a branch may lead to, with their segment; the statements
   // whose address is open, with the one it must be (an ASSEMBLE right
@@ -524,7 +534,6 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
   // A TRACE after an unlabelled WAITIF is read by the translator as a
   // WAITIF without B operand: a model has one of the two kinds.
   const bool traced = r.chance(50);
-  const int segments = 1 + r.below(4);
   auto add = [&](const std::string& word, const std::string& operands) {
     st.push_back({"", word, operands, "", ""});
     return st.size() - 1;
@@ -533,7 +542,7 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
     add("GENERATE", std::to_string(3 + r.below(12)) + "," + std::to_string(r.below(3)) + ",," +
                         std::to_string(3 + r.below(12)) + (r.chance(20) ? "," + std::to_string(r.below(5)) : ""));
     const int units = 2 + r.below(6);
-    for (int u = 0; u < units; ++u) {
+    for (int u = 0; u < units && st.size() < 60; ++u) {
       unit_starts.push_back({st.size(), seg});
       const std::string fac = r.chance(50) ? "MACH" : "DRILL";
       switch (r.below(16)) {
