@@ -373,10 +373,18 @@ class Rewriter {
         out("SIMULATE 1");
         if (!e_.parse.model_sets_x_dum) out("    LET X$DUM=5");
         return;
-      case experi:
-        // The start-value line the parse-file writer built from it.
+      case experi: {
+        // The start-value line the parse-file writer built from it. The
+        // EXPERI also defines its outvalue savevalue, which statements
+        // below may name: the copy gives it the start value 0.
         out(" " + std::string(e_.parse.experi_start_line.trimmed_right()));
+        const std::vector<std::string> items = operand_items(s.operands);
+        if (items.size() > 1) {
+          const std::string in = upper(trim_blanks(items[0])), result = upper(trim_blanks(items[1]));
+          if (result.rfind("X$", 0) == 0 && result != in) out(" LET " + result + "=0");
+        }
         return;
+      }
       case reset:
       case end:
         return;

@@ -546,9 +546,12 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
       unit_starts.push_back({st.size(), seg});
       const std::string fac = r.chance(50) ? "MACH" : "DRILL";
       switch (r.below(16)) {
-        case 0:
-          add("ADVANCE", std::to_string(1 + r.below(9)) + (r.chance(50) ? "," + std::to_string(r.below(2)) : ""));
+        case 0: {
+          const std::vector<std::string> times = {std::to_string(1 + r.below(9)) + "," + std::to_string(r.below(2)),
+                                                  "3*FN$EXPO", "FN$SRV", "V$TWICE", "X$SERV"};
+          add("ADVANCE", r.pick(times));
           break;
+        }
         case 1:
           add("SEIZE", fac), add("ADVANCE", std::to_string(1 + r.below(4))), add("RELEASE", fac);
           break;
@@ -587,7 +590,13 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
           break;
         }
         case 9:
-          add("LET", "X$BIG=X$CNT*2");
+          // Long operand fields: the copy writes them compactly.
+          if (r.chance(50))
+            add("LET", "X$BIG=X$CNT*2");
+          else if (r.chance(50))
+            add("LET", "X$BIG=X$CNT*2+X$CNT*3+X$CNT*4+X$CNT*5+X$CNT*6+X$CNT*7");
+          else
+            branches.push_back({add("IF", "X$CNT+X$BIG*2+X$CNT*3+X$BIG*4+X$CNT*5>X$BIG*1000,"), open, false});
           break;
         case 10:
           branches.push_back({add("GOTO", r.chance(50) ? "" : ",.4"), open, false});
@@ -671,14 +680,20 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
   // Labels on other blocks, and located blocks.
   for (std::size_t i = 0; i < st.size(); ++i) {
     if (st[i].word != "GENERATE" && r.chance(10)) label_of(i);
-    if (i > 0 && st[i].word != "GENERATE" && st[i - 1].word != "GENERATE" && r.chance(8)) {
+    if (i > 0 && st[i].word != "GENERATE" && st[i - 1].word != "GENERATE" && st[i].operands.size() < 30 &&
+        r.chance(8)) {
       st[i].comment = std::string("!(Loc: +") + (r.chance(50) ? "1" : "2") + "," +
                       r.pick(std::vector<std::string>{"-1", "+1", "+2"}) + ")";
     }
   }
   std::string m = "       SIMULATE\n";
+  // An experiment (the copy runs its low value), or a plain start value.
+  const bool experiment = r.chance(15);
+  m += experiment ? "       EXPERI    X$SERV,X$CNT,2,1,3,1\n" : "       LET       X$SERV=2\n";
   if (traced && r.chance(50)) m += "       TRACE     ON\n";
-  m += r.chance(50) ? "       LET       X$CNT=1\n" : "       LET       X$CNT=0\n";
+  m += "SRV    FUNCTION  RN1,D3\n0.2,1/0.7,2/1.0,4\n";
+  m += "TWICE  VALUEOF   2*X$SERV+1\n";
+  if (!experiment) m += r.chance(50) ? "       LET       X$CNT=1\n" : "       LET       X$CNT=0\n";
   m += "       LET       X$BIG=0\n";
   m += "TSV    TABLE     X$CNT,0,1,5\n";
   m += "PUMP   CAPACITY  3\n";
