@@ -57,6 +57,11 @@ namespace {
 
 using e2e::lines_of_file;
 
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -679,7 +684,7 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
   }
   // Labels on other blocks, and located blocks.
   for (std::size_t i = 0; i < st.size(); ++i) {
-    if (st[i].word != "GENERATE" && r.chance(10)) label_of(i);
+    if (r.chance(10)) label_of(i);
     if (i > 0 && st[i].word != "GENERATE" && st[i - 1].word != "GENERATE" && st[i].operands.size() < 30 &&
         r.chance(8)) {
       st[i].comment = std::string("!(Loc: +") + (r.chance(50) ? "1" : "2") + "," +
@@ -697,13 +702,21 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
   m += "       LET       X$BIG=0\n";
   m += "TSV    TABLE     X$CNT,0,1,5\n";
   m += "PUMP   CAPACITY  3\n";
+  // Comment lines, comments behind statements, words in lower case, a
+  // run before the last one.
   for (const auto& s : st) {
+    if (r.chance(5)) m += "* a comment line\n";
+    const std::string word = r.chance(10) ? lower(s.word) : s.word;
     char line[100];
-    std::snprintf(line, sizeof line, "%-6s %-9s %s", s.label.c_str(), s.word.c_str(), s.operands.c_str());
+    std::snprintf(line, sizeof line, "%-6s %-9s %s", s.label.c_str(), word.c_str(), s.operands.c_str());
     std::string l = line;
-    if (!s.comment.empty()) l += " " + s.comment;
+    if (!s.comment.empty())
+      l += " " + s.comment;
+    else if (s.operands.size() < 30 && r.chance(5))
+      l += " ! said";
     m += l + "\n";
   }
+  if (r.chance(20)) m += "       START     1\n       RESET\n";
   m += "       START     1\n       END\n";
   return m;
 }
