@@ -328,9 +328,9 @@ Result check_model(const fs::path& dir, const Model& m) {
 
 // ---- The models at hand ----
 
-// Models left out until their fault is mended, each with why. The first
-// line of the fault is given; a model that animates again is to be taken
-// off this list.
+// Models whose copy has a fault not mended yet, each with the fault: their
+// faults are counted apart and printed, not failed. A model that animates
+// again is to be taken off this list.
 const std::map<std::string, std::string> k_left_out = {
     // A SPLIT copy is numbered as its parent plus 10000: a parent that
     // makes two copies alive at once (SPLIT 2, or one SPLIT passed twice,
@@ -443,10 +443,12 @@ Tally check_models(const std::vector<Model>& models, const std::string& folder) 
         ++t.animated;
         break;
       case Outcome::faulty:
-        if (left_out)
+        if (left_out) {
           ++t.left_out;
-        else
+          std::printf("left out: %s: %s (%s)\n", m.where.c_str(), k_left_out.at(m.where).c_str(), r.fault.c_str());
+        } else {
           t.faults.push_back(m.where + " (" + dir.string() + "): " + r.fault);
+        }
         break;
     }
   }
