@@ -114,17 +114,41 @@ std::string fresh_name(std::set<std::string>& taken, const std::string& preferre
 constexpr int k_transaction_parameters = 12;
 constexpr int k_plain_parameters = 9;
 
+// The words of a transaction's parameters that the translator keeps for
+// itself: the number a TRACE shows, the family of an ASSEMBLE, the outcome
+// of a TRY entry, and with PREEMPT the number by which a pre-emption finds
+// a holder. The last is taken when a branch follows a SPLIT before an
+// ASSEMBLE closes its family; in the copy the return points' GOTOs and the
+// creation lines' expressions may be such branches, so it is counted for
+// every model with a SPLIT and a PREEMPT.
+int reserved_parameters(const AnimState& a) {
+  bool trace = false, assemble = false, preempt = false, split = false, try_entry = false;
+  for (const AnimStatement& s : a.statements) {
+    if (s.op_code == 0) continue;
+    const std::string word = upper(trim_blanks(s.word));
+    const std::vector<std::string> items = operand_items(s.operands);
+    const std::string first = items.empty() ? std::string() : upper(trim_blanks(items[0]));
+    trace = trace || word == "TRACE" || (word == "HELP" && first == "TRACE");
+    assemble = assemble || word.rfind("ASSEMB", 0) == 0;
+    preempt = preempt || word.rfind("PREEMP", 0) == 0;
+    split = split || word == "SPLIT";
+    const bool entry = word == "SEIZE" || word == "ENTER";
+    try_entry = try_entry || (entry && items.size() > 1 && upper(trim_blanks(items[1])) == "TRY");
+  }
+  return trace + assemble + try_entry + (split && preempt);
+}
+
 // The parameter that holds the object of each segment's transactions:
 // P$SEGd (another name where the model has that one) while the model
 // numbers no parameter itself, else the lowest numbers Pj that the model
 // leaves free (named parameters take the numbers from 1, and a plain
 // parameter with the number of a named one is refused). Empty when the
-// model leaves too few.
-std::vector<std::string> object_parameters(const ModelNames& m, int segments) {
+// model leaves too few beside the `reserved` words of the translator.
+std::vector<std::string> object_parameters(const ModelNames& m, int segments, int reserved) {
   std::vector<std::string> objects;
   const int named = static_cast<int>(m.parameters.size());
   if (m.numbered.empty()) {
-    if (named + segments > k_transaction_parameters) return {};
+    if (named + segments + reserved > k_transaction_parameters) return {};
     std::set<std::string> taken = m.parameters;
     for (int d = 1; d <= segments; ++d) objects.push_back("P$" + fresh_name(taken, "SEG" + std::to_string(d)));
     return objects;
@@ -133,6 +157,10 @@ std::vector<std::string> object_parameters(const ModelNames& m, int segments) {
     if (m.numbered.count(j) == 0) objects.push_back("P" + std::to_string(j));
   }
   if (static_cast<int>(objects.size()) < segments) return {};
+  // The translator's own words follow the highest parameter in use.
+  int highest = std::max(named, *m.numbered.rbegin());
+  for (const std::string& o : objects) highest = std::max(highest, std::atoi(o.c_str() + 1));
+  if (highest + reserved > k_transaction_parameters) return {};
   return objects;
 }
 
@@ -156,7 +184,7 @@ class Rewriter {
  public:
   explicit Rewriter(Engine& e)
       : e_(e), a_(e.anim), debug_(e.ctl.debug_mode), names_(model_names(a_)), taken_(names_.labels),
-        objects_(object_parameters(names_, copy_segments(a_))) {}
+        objects_(object_parameters(names_, copy_segments(a_), reserved_parameters(a_))) {}
 
   void run() {
     for (std::size_t i = 0; i < a_.statements.size(); ++i) {
@@ -331,15 +359,31 @@ class Rewriter {
     }
     // The copy's places carry the model's block numbers.
     if (s.block > 0) block_ = s.block;
+    // Before the first GENERATE the translator takes a statement of a
+    // block's word (TRACE ON, LET+) as a control statement: no transaction
+    // passes it, and a place line there would be a block before the first
+    // GENERATE.
+    if (segment_ == 0 && code != generate && is_block_word(code)) {
+      out(copy_line(s));
+      return;
+    }
     switch (code) {
       case simulate:
         out("SIMULATE 1");
         if (!e_.parse.model_sets_x_dum) out("    LET X$DUM=5");
         return;
-      case experi:
-        // The start-value line the parse-file writer built from it.
+      case experi: {
+        // The start-value line the parse-file writer built from it. The
+        // EXPERI also defines its outvalue savevalue, which statements
+        // below may name: the copy gives it the start value 0.
         out(" " + std::string(e_.parse.experi_start_line.trimmed_right()));
+        const std::vector<std::string> items = operand_items(s.operands);
+        if (items.size() > 1) {
+          const std::string in = upper(trim_blanks(items[0])), result = upper(trim_blanks(items[1]));
+          if (result.rfind("X$", 0) == 0 && result != in) out(" LET " + result + "=0");
+        }
         return;
+      }
       case reset:
       case endrun:
       case end:
@@ -507,13 +551,21 @@ void copy_lines_after_end(Engine& e) {
 // ASSEMBLE; at an IF or GOTO that leads elsewhere a PLACE at the block and
 // one at its return point, a GOTO of one operand one more on its way; a
 // SPLIT's return point three), and the model's own GRAPH, TRACE, MATRIX,
-// ANIM and HELP statements.
+// ANIM and HELP statements. A statement before the first GENERATE gets no
+// ANIM line.
 int copy_special_statements(const AnimState& a) {
   int n = 0;
+  bool generate_seen = false;
   for (const AnimStatement& s : a.statements) {
     if (upper(trim_blanks(s.word)) == "HELP") ++n;
     const int code = s.op_code;
     if (code < 1 || code >= simulate || s.block < 1) continue;
+    generate_seen = generate_seen || code == generate;
+    if (!generate_seen) {
+      // Copied as it stands (a control statement there).
+      n += code == graph || code == trace || code == matrix || code == anim;
+      continue;
+    }
     const bool returns = a.blocks[static_cast<std::size_t>(s.block)].return_point > 0;
     switch (code) {
       case generate: n += 1; break;
@@ -538,7 +590,7 @@ int copy_special_statements(const AnimState& a) {
 std::string_view animated_copy_refusal(const Engine& e) {
   const AnimState& a = e.anim;
   const int segments = copy_segments(a);
-  if (segments > 0 && object_parameters(model_names(a), segments).empty()) {
+  if (segments > 0 && object_parameters(model_names(a), segments, reserved_parameters(a)).empty()) {
     return " No free parameter for automatic animation";
   }
   if (copy_special_statements(a) > k_spec_limit) return " Too many blocks and branches for animation";
