@@ -28,9 +28,8 @@
 // rules.
 //
 // A model left out (k_left_out) has a fault of the copy that is not
-// mended yet; the generator leaves out what those faults and the parse
-// pass's missing words would trip on (k_split_copies_numbered_apart,
-// k_parse_pass_knows_every_word).
+// mended yet; the generator leaves out what those faults would trip on
+// (k_split_copies_numbered_apart).
 //
 // More generated models: KELVO_ANIM_MODELS=n runs n of them (default 120,
 // 30 with the sanitized engine, which also takes every fourth model only),
@@ -501,10 +500,6 @@ struct Statement {
   std::string target;  // a branch's address, filled once the labels are known
 };
 
-// The words whose blocks the parse pass does not know yet (QUEUE,
-// PRIORITY, SELECT, HELP): its layout and trace number the later blocks
-// apart from the report. Generated once it knows them.
-constexpr bool k_parse_pass_knows_every_word = false;
 // A SPLIT copy is numbered as its parent plus 10000, so a parent passes
 // at most one SPLIT, making one copy, until copies are numbered apart.
 constexpr bool k_split_copies_numbered_apart = false;
@@ -637,8 +632,12 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
           add(r.chance(50) ? "GRAPH" : "MATRIX", r.chance(50) ? "1,X$CNT" : "1,2,C1");
           break;
         default:
-          if (k_parse_pass_knows_every_word && r.chance(50))
-            add(r.chance(50) ? "QUEUE" : "PRIORITY", "LINE");
+          if (r.chance(50)) {
+            if (r.chance(50))
+              add("QUEUE", "LINE");
+            else
+              add("PRIORITY", "2");
+          }
           else if (traced)
             add("TRACE", r.chance(50) ? "ON" : "OFF");
           else
