@@ -319,7 +319,7 @@ namespace {
   TxnStore& t = e.txn;
   const real4 time = chain == k_future_chain ? move_time : 0.0f;
   const real8 pr = t.txn_priority[ix(record)];
-  int q = 0;
+  int predecessor = 0;
   int walked = 0;
   // A time or priority that is not a number has no place in key order.
   if (chain == k_future_chain && (std::isnan(time) || std::isnan(pr))) t.index.walk_only[k_future_chain] = true;
@@ -327,26 +327,26 @@ namespace {
     // A short chain's walk is not counted: it cannot make the chain indexed.
     if (chain == k_future_chain && !t.index.walk_only[k_future_chain] && t.chain_size[k_future_chain] <= k_index_above) {
       const int tail = t.chain_tail[k_future_chain];
-      q = tail == 0 || !files_before(e, time, pr, tail) ? tail : place_in_sorted_events(e, time, pr);
+      predecessor = tail == 0 || !files_before(e, time, pr, tail) ? tail : place_in_sorted_events(e, time, pr);
     } else if (t.chain_size[ix(chain)] <= k_index_above) {
-      q = walk_to_place(e, chain, t.chain_tail[ix(chain)], time, pr);
+      predecessor = walk_to_place(e, chain, t.chain_tail[ix(chain)], time, pr);
     } else {
-      q = walk_to_place(e, chain, t.chain_tail[ix(chain)], time, pr, walked);
+      predecessor = walk_to_place(e, chain, t.chain_tail[ix(chain)], time, pr, walked);
     }
   } else {
     // Filed in the index behind its equals: the record before it there is
     // the one a walk from the tail would stop at.
-    q = index_record(e, chain, record, time, pr, true);
-    if (q == 0 && chain == k_future_chain && t.batch_last != 0) {
+    predecessor = index_record(e, chain, record, time, pr, true);
+    if (predecessor == 0 && chain == k_future_chain && t.batch_last != 0) {
       // Every record of the sorted part comes after it: the walk goes on
       // into the batch due now, and only right behind the batch does the
       // record stay in the sorted part.
-      q = walk_to_place(e, chain, t.batch_last, time, pr);
-      if (q != t.batch_last) unindex_record(e, chain, record);
+      predecessor = walk_to_place(e, chain, t.batch_last, time, pr);
+      if (predecessor != t.batch_last) unindex_record(e, chain, record);
     }
   }
-  if (q != 0) {
-    chain_relink(e, chain, q, record);
+  if (predecessor != 0) {
+    chain_relink(e, chain, predecessor, record);
   } else {
     link_chain_entry(e, chain, t.chain_head[ix(chain)], record);
   }
@@ -372,22 +372,23 @@ namespace {
     // Of two waiters woken from station lines, the one that joined its
     // line first moves first; its move time says so too, unless a retry
     // that found no room has set it to that retry's clock.
-    const TxnMarks& mp = t.txn_marks[ix(record)];
-    int q = t.batch_last;
-    while (q != 0) {
-      const real8 pq = t.txn_priority[ix(q)];
-      const TxnMarks& mq = t.txn_marks[ix(q)];
-      const bool earlier = mp.station != 0 && mq.station != 0 ? arrived_before(mp.line_arrival, mq.line_arrival)
-                                                              : time < record_move_time(e, q);
-      if (pr > pq || (pr == pq && earlier)) {
-        q = t.txn_prev[ix(q)];
+    const TxnMarks& marks = t.txn_marks[ix(record)];
+    int predecessor = t.batch_last;
+    while (predecessor != 0) {
+      const real8 ahead_priority = t.txn_priority[ix(predecessor)];
+      const TxnMarks& ahead_marks = t.txn_marks[ix(predecessor)];
+      const bool both_station_waiters = marks.station != 0 && ahead_marks.station != 0;
+      const bool earlier = both_station_waiters ? arrived_before(marks.line_arrival, ahead_marks.line_arrival)
+                                                : time < record_move_time(e, predecessor);
+      if (pr > ahead_priority || (pr == ahead_priority && earlier)) {
+        predecessor = t.txn_prev[ix(predecessor)];
       } else {
         break;
       }
     }
-    if (q != 0) {
-      const bool was_last = q == t.batch_last;
-      chain_relink(e, k_future_chain, q, record);
+    if (predecessor != 0) {
+      const bool was_last = predecessor == t.batch_last;
+      chain_relink(e, k_future_chain, predecessor, record);
       if (was_last) t.batch_last = record;
     } else {
       // It would go ahead of the whole batch. A waiter released by a
@@ -480,14 +481,14 @@ void insert_chain_ahead_of_equals(Engine& e, int chain) {
   TxnStore& t = e.txn;
   const int record = take_free_record(e, chain, static_cast<real4>(e.act.cur_txn[tw::move_time]));
   const real8 pr = t.txn_priority[ix(record)];
-  int q = 0;
+  int predecessor = 0;
   if (t.index.indexed[ix(chain)]) {
-    q = index_record(e, chain, record, 0.0f, pr, false);
+    predecessor = index_record(e, chain, record, 0.0f, pr, false);
   } else {
-    for (int r = t.chain_head[ix(chain)]; r != 0 && t.txn_priority[ix(r)] > pr; r = t.txn_next[ix(r)]) q = r;
+    for (int r = t.chain_head[ix(chain)]; r != 0 && t.txn_priority[ix(r)] > pr; r = t.txn_next[ix(r)]) predecessor = r;
   }
-  if (q != 0) {
-    chain_relink(e, chain, q, record);
+  if (predecessor != 0) {
+    chain_relink(e, chain, predecessor, record);
   } else {
     link_chain_entry(e, chain, t.chain_head[ix(chain)], record);
   }
