@@ -144,11 +144,12 @@ struct WaitifRun {
   std::array<int4, k_condition_limit + 1> waiting_on{};
   int4 waiting_total = 0;
   int4 waiting_unshared = 0;
-  // The last result of each shared test (entries 1..cond_count) and the
-  // change number (ChangeStamps) it was taken at; -1 when it must be
-  // taken again (the test reads the clock or block counts, or was never
-  // taken in this run).
-  std::array<bool, k_condition_limit + 1> held{};
+  // Whether the last shared test of each entry (1..cond_count) let its
+  // waiters pass (the written relation did not hold), and the change
+  // number (ChangeStamps) it was taken at; -1 when it must be taken again
+  // (the test reads the clock or block counts, or was never taken in this
+  // run).
+  std::array<bool, k_condition_limit + 1> lets_pass{};
   std::array<std::int64_t, k_condition_limit + 1> tested_at{};
 };
 

@@ -4,6 +4,7 @@
 // GENERATE's creation limit and the end-of-run arrival are tested here.
 #include "runtime/block_dispatcher.h"
 
+#include <limits>
 #include <string>
 
 #include "io/fixed_format.h"
@@ -27,11 +28,31 @@ namespace kelvo {
 
 namespace {
 
-
 int code_of(const Engine& e, int b) {
   if (b < 1 || b > k_block_capacity) return 0;
   return e.blocks.block_op[ix(b)];
 }
+
+// Where the active transaction goes after a block: on to `block`, whose
+// code was read as it was chosen, or back to the event loop (the code
+// k_to_event_loop) when the block routine has filed or destroyed it.
+struct NextBlock {
+  int block;
+  int code;
+};
+// No block code: the block table holds 16-bit codes.
+constexpr int k_to_event_loop = std::numeric_limits<int>::min();
+static_assert(std::numeric_limits<int2>::min() > k_to_event_loop);
+
+constexpr NextBlock back_to_event_loop() { return {0, k_to_event_loop}; }
+
+// Whether the routine just run has filed the active transaction in a line
+// or chain, or destroyed it: the transaction left the active chain. Such a
+// routine sets the next-block word to -1. Every block is entered with the
+// number of the block (1 or more) in that word, and a routine that lets
+// the transaction go on leaves it there or puts the block it chose (the
+// block a staggering WAITIF goes back to is 1 or more), so the sign tells.
+inline bool transaction_left_active_chain(const Engine& e) { return e.act.cur_txn[tw::next_block] < 0.0; }
 
 // GENERATE block b has made the most transactions one may: under the
 // front end a warning and the GENERATE stops creating (false); on the
@@ -57,37 +78,45 @@ inline bool generate_may_create(Engine& e, int b) {
   return generate_maximum_reached(e, b);
 }
 
-// An entry block has filed the active transaction in a station's line.
-bool waits_in_line(const Engine& e) { return e.act.cur_txn[tw::next_block] == -1.0; }
-
-// Block b as the transaction's next one, its code in `code`; never a
-// GENERATE block.
-inline int next_block_checked(Engine& e, int b, int& code) {
+// Block b as the transaction's next one; never a GENERATE block.
+inline NextBlock next_block_checked(Engine& e, int b) {
   e.act.cur_marks.station = 0;
-  code = code_of(e, b);
+  const int code = code_of(e, b);
   if (code == bc::generate) stop_with_block(e, " Transaction tries to enter GENERATE = block ", b);
-  return b;
+  return {b, code};
 }
 
-// Block b, chosen by a routine as the transaction's next one, its code in
-// `code`. Only a chosen block can lead back to a block passed before, so a
-// transaction looping through blocks that take no time counts a step of
-// the run here (a straight line of blocks ends within the block table).
-inline int jump_to(Engine& e, int b, int& code) {
+// Block b, chosen by a routine as the transaction's next one. Only a
+// chosen block can lead back to a block passed before, so a transaction
+// looping through blocks that take no time counts a step of the run here
+// (a straight line of blocks ends within the block table).
+inline NextBlock jump_to(Engine& e, int b) {
   count_run_step(e);
-  return next_block_checked(e, b, code);
+  return next_block_checked(e, b);
 }
 
 // The block a routine chose and put in the transaction's next-block word.
-int chosen_block(Engine& e, int& code) { return jump_to(e, trunc_i32(e.act.cur_txn[tw::next_block]), code); }
+inline NextBlock chosen_block(Engine& e) { return jump_to(e, trunc_i32(e.act.cur_txn[tw::next_block])); }
 
 // The transaction leaves block b for the block after it.
-inline int pass_on(Engine& e, int b, int& code) {
+inline NextBlock pass_on(Engine& e, int b) {
   auto& cur = e.act.cur_txn;
   const real8 here = b;
   cur[tw::current_block] = here;
   cur[tw::next_block] = here + 1.0;  // exact: block numbers are small
-  return next_block_checked(e, b + 1, code);
+  return next_block_checked(e, b + 1);
+}
+
+// After a routine that may file the transaction: back to the event loop,
+// or on after block b.
+inline NextBlock pass_on_unless_left(Engine& e, int b) {
+  return transaction_left_active_chain(e) ? back_to_event_loop() : pass_on(e, b);
+}
+
+// After a routine that may file the transaction: back to the event loop,
+// or to the block the routine chose.
+inline NextBlock chosen_unless_left(Engine& e) {
+  return transaction_left_active_chain(e) ? back_to_event_loop() : chosen_block(e);
 }
 
 // Block b (code 1..53, not GENERATE) is entered: counted and traced.
@@ -108,178 +137,163 @@ inline void enter_block(Engine& e, int b, int code) {
   stop_with_block(e, " Wrong operation code in block ", b);
 }
 
+// ---- One step per block code: the block is entered (a GENERATE counts
+// its creation only), its routine runs, and the step says where the
+// transaction goes.
+
+inline NextBlock generate_step(Engine& e, int b) {
+  if (!generate_may_create(e, b)) return back_to_event_loop();
+  e.blocks.block_entries[ix(b)] += 1;
+  generate_block(e, b);
+  return pass_on(e, b);
+}
+
+// A routine after which the transaction always goes on to the next block.
+template <void (*routine)(Engine&, int)>
+inline NextBlock step_then_pass_on(Engine& e, int b, int code) {
+  enter_block(e, b, code);
+  routine(e, b);
+  return pass_on(e, b);
+}
+
+// A routine that may file the transaction, else it goes on to the next block.
+template <void (*routine)(Engine&, int)>
+inline NextBlock step_then_pass_on_unless_left(Engine& e, int b, int code) {
+  enter_block(e, b, code);
+  routine(e, b);
+  return pass_on_unless_left(e, b);
+}
+
+// A routine that always files or destroys the transaction.
+template <void (*routine)(Engine&, int)>
+inline NextBlock step_then_leave(Engine& e, int b, int code) {
+  enter_block(e, b, code);
+  routine(e, b);
+  return back_to_event_loop();
+}
+
+// QUEUE and DEPART of the queue that block b names.
+inline void queue_entry_of_block(Engine& e, int b) { queue_entry_block(e, e.blocks.block_arg[ix(b)]); }
+inline void depart_of_block(Engine& e, int b) { depart_adset(e, e.blocks.block_arg[ix(b)]); }
+
+inline NextBlock print_step(Engine& e, int b, int code) {
+  enter_block(e, b, code);
+  print_block(e, b, code);
+  return pass_on(e, b);
+}
+
+inline NextBlock goto_step(Engine& e, int b, int code) {
+  enter_block(e, b, code);
+  return jump_to(e, probability_branch(e, b));
+}
+
+inline NextBlock if_step(Engine& e, int b, int code) {
+  enter_block(e, b, code);
+  return jump_to(e, exec_if_block(e, b));
+}
+
+inline NextBlock split_step(Engine& e, int b, int code) {
+  enter_block(e, b, code);
+  split_block(e, b);
+  return chosen_block(e);
+}
+
+// A WAITIF routine: the transaction waits, or goes on to the block the
+// routine chose (the next one, or back up for a staggering WAITIF).
+template <void (*routine)(Engine&, int)>
+inline NextBlock step_then_chosen_unless_left(Engine& e, int b, int code) {
+  enter_block(e, b, code);
+  routine(e, b);
+  return chosen_unless_left(e);
+}
+
+// Filed again at its move time behind the events of equal time and
+// priority: the others due now move first.
+inline NextBlock priority_step(Engine& e, int b, int code) {
+  enter_block(e, b, code);
+  priority_block(e, b, code);
+  auto& cur = e.act.cur_txn;
+  cur[tw::current_block] = b;
+  cur[tw::next_block] = b + 1;
+  insert_event_chain(e, k_future_chain);
+  return back_to_event_loop();
+}
+
+// Block b, of block code `code`, is run.
+[[gnu::always_inline]] inline NextBlock run_block(Engine& e, int b, int code) {
+  switch (code) {
+    case bc::generate: return generate_step(e, b);
+    case bc::advance: return step_then_leave<advance_block>(e, b, code);
+    case bc::terminate: return step_then_leave<terminate_block>(e, b, code);
+    // Stations, queues and tables.
+    case bc::enter:
+    case bc::seize: return step_then_pass_on_unless_left<enter_or_seize_block>(e, b, code);
+    case bc::preempt: return step_then_pass_on_unless_left<preempt_block>(e, b, code);
+    case bc::preempt_after_priority: return step_then_pass_on_unless_left<preempt_by_priority_block>(e, b, code);
+    case bc::leave:
+    case bc::release: return step_then_pass_on<leave_or_release_block>(e, b, code);
+    case bc::return_: return step_then_pass_on<return_block>(e, b, code);
+    case bc::queue:
+    case bc::arrive: return step_then_pass_on<queue_entry_of_block>(e, b, code);
+    case bc::depart: return step_then_pass_on<depart_of_block>(e, b, code);
+    // Choosing, copying and merging.
+    case bc::goto_:
+    case bc::goto_form: return goto_step(e, b, code);
+    case bc::split: return split_step(e, b, code);
+    case bc::assemble: return step_then_pass_on_unless_left<assemble_block>(e, b, code);
+    case bc::select:
+    case bc::let_minmax: return step_then_pass_on<let_minmax_block>(e, b, code);
+    case bc::let_minmax_run: return step_then_pass_on<exec_let_minmax>(e, b, code);
+    case bc::tabulate: return step_then_pass_on<record_value_extremes>(e, b, code);
+    case bc::special: return step_then_pass_on<resolve_block_operands>(e, b, code);
+    case bc::print:
+    case bc::print_open:
+    case bc::print_attribute:
+    case bc::print_attribute_open: return print_step(e, b, code);
+    // Conditions.
+    case bc::if_form:
+    case bc::if_:
+    case bc::if_test_form: return if_step(e, b, code);
+    case bc::waitif_station:
+    case bc::waitif: return step_then_chosen_unless_left<waitif_block>(e, b, code);
+    case bc::waitif_retest: return step_then_chosen_unless_left<retest_waitif_entry>(e, b, code);
+    // Assignments.
+    case bc::let:
+    case bc::let_expression:
+    case bc::let_form: return step_then_pass_on<let_savevalue_block>(e, b, code);
+    case bc::let_param:
+    case bc::let_param_form: return step_then_pass_on<let_parameter_block>(e, b, code);
+    case bc::priority:
+    case bc::let_priority:
+    case bc::let_priority_plus:
+    case bc::let_priority_minus: return priority_step(e, b, code);
+    default: refuse_block(e, b, code);
+  }
+}
+
+// The first block of the transaction the event loop hands over with its
+// next-block word x: a delay ends at -b, where it was still counted in
+// block b, and goes on after it.
+inline NextBlock first_block(Engine& e, real8 x) {
+  if (x >= 0.0) {
+    const int b = trunc_i32(x);
+    return {b, code_of(e, b)};
+  }
+  const int b = trunc_i32(-x);
+  if (b >= 1 && b <= k_block_capacity) e.blocks.block_current[ix(b)] -= 1;
+  return pass_on(e, b);
+}
+
 }  // namespace
 
+// Each block routine ends its step one way: the transaction goes on to a
+// block, or it has left the active chain and the event loop takes the next
+// event.
 void dispatch_block(Engine& e, real8 x) {
-  auto& cur = e.act.cur_txn;
-  int b;
-  int code;
-  if (x < 0.0) {
-    // Leaves block b, where it was still counted, and goes on after it.
-    b = trunc_i32(-x);
-    if (b >= 1 && b <= k_block_capacity) e.blocks.block_current[ix(b)] -= 1;
-    b = pass_on(e, b, code);
-  } else {
-    b = trunc_i32(x);
-    code = code_of(e, b);
-  }
-  // Each routine that lets the transaction go on names its next block,
-  // whose code is read as it is chosen; the others have filed or destroyed
-  // the transaction.
-  for (;;) {
-    e.act.cur_block = b;
-    switch (code) {
-      case bc::generate:
-        if (!generate_may_create(e, b)) return;
-        e.blocks.block_entries[ix(b)] += 1;
-        generate_block(e, b);
-        b = pass_on(e, b, code);
-        break;
-      case bc::advance:
-        enter_block(e, b, code);
-        advance_block(e, b);
-        return;
-      case bc::terminate:
-        enter_block(e, b, code);
-        terminate_block(e, b);
-        return;
-      // Stations, queues and tables.
-      case bc::enter:
-      case bc::seize:
-        enter_block(e, b, code);
-        enter_or_seize_block(e, b);
-        if (waits_in_line(e)) return;
-        b = pass_on(e, b, code);
-        break;
-      case bc::preempt:
-        enter_block(e, b, code);
-        preempt_block(e, b);
-        if (waits_in_line(e)) return;
-        b = pass_on(e, b, code);
-        break;
-      case bc::preempt_after_priority:
-        enter_block(e, b, code);
-        preempt_by_priority_block(e, b);
-        if (waits_in_line(e)) return;
-        b = pass_on(e, b, code);
-        break;
-      case bc::leave:
-      case bc::release:
-        enter_block(e, b, code);
-        leave_or_release_block(e, b);
-        b = pass_on(e, b, code);
-        break;
-      case bc::return_:
-        enter_block(e, b, code);
-        return_block(e, b);
-        b = pass_on(e, b, code);
-        break;
-      case bc::queue:
-      case bc::arrive:
-        enter_block(e, b, code);
-        queue_entry_block(e, e.blocks.block_arg[ix(b)]);
-        b = pass_on(e, b, code);
-        break;
-      case bc::depart:
-        enter_block(e, b, code);
-        depart_adset(e, e.blocks.block_arg[ix(b)]);
-        b = pass_on(e, b, code);
-        break;
-      // Choosing, copying and merging.
-      case bc::goto_:
-      case bc::goto_form:
-        enter_block(e, b, code);
-        b = jump_to(e, probability_branch(e, b), code);
-        break;
-      case bc::split:
-        enter_block(e, b, code);
-        split_block(e, b);
-        b = chosen_block(e, code);
-        break;
-      case bc::assemble:
-        enter_block(e, b, code);
-        assemble_block(e, b);
-        if (cur[tw::next_block] < 0.0) return;
-        b = pass_on(e, b, code);
-        break;
-      case bc::select:
-      case bc::let_minmax:
-        enter_block(e, b, code);
-        let_minmax_block(e, b);
-        b = pass_on(e, b, code);
-        break;
-      case bc::let_minmax_run:
-        enter_block(e, b, code);
-        exec_let_minmax(e, b);
-        b = pass_on(e, b, code);
-        break;
-      case bc::tabulate:
-        enter_block(e, b, code);
-        record_value_extremes(e, b);
-        b = pass_on(e, b, code);
-        break;
-      case bc::special:
-        enter_block(e, b, code);
-        resolve_block_operands(e, b);
-        b = pass_on(e, b, code);
-        break;
-      case bc::print:
-      case bc::print_open:
-      case bc::print_attribute:
-      case bc::print_attribute_open:
-        enter_block(e, b, code);
-        print_block(e, b, code);
-        b = pass_on(e, b, code);
-        break;
-      // Conditions.
-      case bc::if_form:
-      case bc::if_:
-      case bc::if_test_form:
-        enter_block(e, b, code);
-        b = jump_to(e, exec_if_block(e, b), code);
-        break;
-      case bc::waitif_station:
-      case bc::waitif:
-        enter_block(e, b, code);
-        waitif_block(e, b);
-        if (cur[tw::next_block] <= 0.0) return;
-        b = chosen_block(e, code);
-        break;
-      case bc::waitif_retest:
-        enter_block(e, b, code);
-        retest_waitif_entry(e, b);
-        if (cur[tw::next_block] < 0.0) return;
-        b = chosen_block(e, code);
-        break;
-      // Assignments.
-      case bc::let:
-      case bc::let_expression:
-      case bc::let_form:
-        enter_block(e, b, code);
-        let_savevalue_block(e, b);
-        b = pass_on(e, b, code);
-        break;
-      case bc::let_param:
-      case bc::let_param_form:
-        enter_block(e, b, code);
-        let_parameter_block(e, b);
-        b = pass_on(e, b, code);
-        break;
-      case bc::priority:
-      case bc::let_priority:
-      case bc::let_priority_plus:
-      case bc::let_priority_minus:
-        enter_block(e, b, code);
-        // Filed again at its move time behind the events of equal time and
-        // priority: the others due now move first.
-        priority_block(e, b, code);
-        cur[tw::current_block] = b;
-        cur[tw::next_block] = b + 1;
-        insert_event_chain(e, k_future_chain);
-        return;
-      default:
-        refuse_block(e, b, code);
-    }
+  NextBlock at = first_block(e, x);
+  while (at.code != k_to_event_loop) {
+    e.act.cur_block = at.block;
+    at = run_block(e, at.block, at.code);
   }
 }
 

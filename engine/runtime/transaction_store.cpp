@@ -27,21 +27,21 @@ namespace kelvo {
 namespace {
 
 
-bool chain_ok(const Engine& e, int k) { return k >= k_future_chain && k <= e.txn.chain_count; }
+bool chain_ok(const Engine& e, int chain) { return chain >= k_future_chain && chain <= e.txn.chain_count; }
 // A record that has been taken since the run started (a later one is on no
 // chain and its words are not set).
-bool record_ok(const Engine& e, int p) { return p >= 1 && p < e.txn.fresh_record; }
+bool record_ok(const Engine& e, int record) { return record >= 1 && record < e.txn.fresh_record; }
 
-// The key a record is filed by on chain k: its move time on the
+// The key a record is filed by on `chain`: its move time on the
 // future-events chain (0 on a waiting line) and its priority.
-real4 key_time(const Engine& e, int k, int p) { return k == k_future_chain ? record_move_time(e, p) : 0.0f; }
+real4 key_time(const Engine& e, int chain, int record) { return chain == k_future_chain ? record_move_time(e, record) : 0.0f; }
 
-// Whether record a is filed at or before record b by key (time, then
-// higher priority first).
-bool key_at_or_before(const Engine& e, int k, int a, int b) {
-  const real4 ta = key_time(e, k, a), tb = key_time(e, k, b);
+// Whether record `first` is filed at or before record `second` by key
+// (time, then higher priority first).
+bool key_at_or_before(const Engine& e, int chain, int first, int second) {
+  const real4 ta = key_time(e, chain, first), tb = key_time(e, chain, second);
   if (ta != tb) return ta < tb;
-  return e.txn.txn_priority[ix(a)] >= e.txn.txn_priority[ix(b)];
+  return e.txn.txn_priority[ix(first)] >= e.txn.txn_priority[ix(second)];
 }
 
 // Arrival order a came before b in a station's line. The orders count
@@ -49,71 +49,72 @@ bool key_at_or_before(const Engine& e, int k, int a, int b) {
 // arrivals apart, so the difference taken as signed tells.
 bool arrived_before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
 
-// Takes chain k's records out of its index; the chain is walked from then on.
-void drop_index(Engine& e, int k) {
-  for (int r = e.txn.chain_head[ix(k)]; r != 0; r = e.txn.txn_next[ix(r)]) unindex_record(e, k, r);
-  e.txn.index.indexed[ix(k)] = false;
+// Takes the records of `chain` out of its index; the chain is walked from
+// then on.
+void drop_index(Engine& e, int chain) {
+  for (int r = e.txn.chain_head[ix(chain)]; r != 0; r = e.txn.txn_next[ix(r)]) unindex_record(e, chain, r);
+  e.txn.index.indexed[ix(chain)] = false;
 }
 
 // The chain has left key order (a record was filed out of it), so an index
 // would no longer answer: the chain is walked until it is empty again.
-void give_up_index(Engine& e, int k) {
-  drop_index(e, k);
-  e.txn.index.walk_only[ix(k)] = true;
+void give_up_index(Engine& e, int chain) {
+  drop_index(e, chain);
+  e.txn.index.walk_only[ix(chain)] = true;
 }
 
-// Chain k has grown long: its sorted part (on the future-events chain the
+// `chain` has grown long: its sorted part (on the future-events chain the
 // records behind the batch due now) goes into the index, in chain order,
 // unless the chain is out of key order.
-void build_index(Engine& e, int k) {
+void build_index(Engine& e, int chain) {
   TxnStore& t = e.txn;
-  int r = k == k_future_chain && t.batch_last != 0 ? t.txn_next[ix(t.batch_last)] : t.chain_head[ix(k)];
+  int r = chain == k_future_chain && t.batch_last != 0 ? t.txn_next[ix(t.batch_last)] : t.chain_head[ix(chain)];
   for (int before = 0; r != 0; before = r, r = t.txn_next[ix(r)]) {
-    if (before != 0 && !key_at_or_before(e, k, before, r)) {
-      give_up_index(e, k);
+    if (before != 0 && !key_at_or_before(e, chain, before, r)) {
+      give_up_index(e, chain);
       return;
     }
-    index_record(e, k, r, key_time(e, k, r), t.txn_priority[ix(r)], true);
+    index_record(e, chain, r, key_time(e, chain, r), t.txn_priority[ix(r)], true);
   }
-  t.index.indexed[ix(k)] = true;
+  t.index.indexed[ix(chain)] = true;
 }
 
 // After a filing that walked `walked` records from the tail: a chain that
 // has grown long is indexed from then on, once a walk has been long too.
 // A chain filed at its tail (a first-come-first-served line) stays walked,
 // whatever its length, since its walks stop after one step.
-inline void index_if_long(Engine& e, int k, int walked) {
+inline void index_if_long(Engine& e, int chain, int walked) {
   const ChainIndex& x = e.txn.index;
-  if (walked > k_index_above && e.txn.chain_size[ix(k)] > k_index_above && !x.indexed[ix(k)] && !x.walk_only[ix(k)])
-    build_index(e, k);
+  if (walked > k_index_above && e.txn.chain_size[ix(chain)] > k_index_above && !x.indexed[ix(chain)] && !x.walk_only[ix(chain)])
+    build_index(e, chain);
 }
 
-// Adds record p, just linked into chain k's sorted part, to the chain's
+// Adds `record`, just linked into the sorted part of `chain`, to the chain's
 // index. A record filed behind its equals takes the next filing order, one
 // filed in front of them the previous one. When its neighbours in the
 // chain are not in key order with it, the chain is walked from then on.
-void index_linked_record(Engine& e, int k, int p, bool behind) {
+void index_linked_record(Engine& e, int chain, int record, bool behind) {
   TxnStore& t = e.txn;
-  if (!t.index.indexed[ix(k)]) return;
-  const int before = t.txn_prev[ix(p)], after = t.txn_next[ix(p)];
-  const bool ordered = (before == 0 || !record_indexed(e, before) || key_at_or_before(e, k, before, p)) &&
-                       (after == 0 || !record_indexed(e, after) || key_at_or_before(e, k, p, after));
+  if (!t.index.indexed[ix(chain)]) return;
+  const int before = t.txn_prev[ix(record)], after = t.txn_next[ix(record)];
+  const bool ordered = (before == 0 || !record_indexed(e, before) || key_at_or_before(e, chain, before, record)) &&
+                       (after == 0 || !record_indexed(e, after) || key_at_or_before(e, chain, record, after));
   if (!ordered) {
-    give_up_index(e, k);
+    give_up_index(e, chain);
     return;
   }
-  index_record(e, k, p, key_time(e, k, p), t.txn_priority[ix(p)], behind);
+  index_record(e, chain, record, key_time(e, chain, record), t.txn_priority[ix(record)], behind);
 }
 
 // The record a new record with key (time, priority) is filed behind,
 // found by a walk from the chain's tail (a chain without an index, or the
 // batch due now in front of the sorted part, from `from` on): the last
 // record whose key is at or before it.
-int walk_to_place(const Engine& e, int k, int from, real4 time, real8 pr) {
+int walk_to_place(const Engine& e, int chain, int from, real4 time, real8 pr) {
   const TxnStore& t = e.txn;
   int q = from;
   while (q != 0) {
-    const real4 tq = k == k_future_chain ? record_move_time(e, q) : 0.0f;
+    const real4 tq = chain == k_future_chain ? record_move_time(e, q) : 0.0f;
     if (!(time < tq || (time == tq && pr > t.txn_priority[ix(q)]))) break;
     q = t.txn_prev[ix(q)];
   }
@@ -121,12 +122,12 @@ int walk_to_place(const Engine& e, int k, int from, real4 time, real8 pr) {
 }
 
 // The same, counting in `walked` the records passed.
-int walk_to_place(const Engine& e, int k, int from, real4 time, real8 pr, int& walked) {
+int walk_to_place(const Engine& e, int chain, int from, real4 time, real8 pr, int& walked) {
   const TxnStore& t = e.txn;
   int q = from;
   int n = 0;
   while (q != 0) {
-    const real4 tq = k == k_future_chain ? record_move_time(e, q) : 0.0f;
+    const real4 tq = chain == k_future_chain ? record_move_time(e, q) : 0.0f;
     if (!(time < tq || (time == tq && pr > t.txn_priority[ix(q)]))) break;
     q = t.txn_prev[ix(q)];
     ++n;
@@ -135,12 +136,12 @@ int walk_to_place(const Engine& e, int k, int from, real4 time, real8 pr, int& w
   return q;
 }
 
-// Whether a record with key (time, priority) is filed in front of record q
-// of the future-events chain: its time is earlier, or the same with a
+// Whether a record with key (time, priority) is filed in front of record
+// `other` of the future-events chain: its time is earlier, or the same with a
 // higher priority.
-inline bool files_before(const Engine& e, real4 time, real8 pr, int q) {
-  const real4 tq = record_move_time(e, q);
-  return time < tq || (time == tq && pr > e.txn.txn_priority[ix(q)]);
+inline bool files_before(const Engine& e, real4 time, real8 pr, int other) {
+  const real4 tq = record_move_time(e, other);
+  return time < tq || (time == tq && pr > e.txn.txn_priority[ix(other)]);
 }
 
 // The record a new record is filed behind on the future-events chain
@@ -171,12 +172,12 @@ int place_in_sorted_events(const Engine& e, real4 time, real8 pr) {
   }
 }
 
-// Record p now holds the active transaction: noted under every facility
+// `record` now holds the active transaction: noted under every facility
 // that the transaction holds.
-[[gnu::noinline]] void note_holder_record(Engine& e, int p) {
+[[gnu::noinline]] void note_holder_record(Engine& e, int record) {
   FacilityHolders& h = e.txn.holders;
   for (int s = e.act.cur_marks.held, n = 0; s >= 1 && s <= k_station_limit && n < k_station_limit; s = h.next[ix(s)], ++n)
-    h.record[ix(s)] = p;
+    h.record[ix(s)] = record;
 }
 
 // Block code of the block a record moves to next (0 when none).
@@ -186,17 +187,17 @@ int next_block_code(const Engine& e, double next_word) {
   return e.blocks.block_op[ix(b)];
 }
 
-// Takes the first free record for chain k and files the active
+// Takes the first free record for `chain` and files the active
 // transaction's words into it; its move time is `move_time`, the move time
 // word rounded to single precision (given by the caller, which has it at
 // hand, so that the filing need not wait to read it back).
-[[gnu::always_inline]] inline int take_free_record(Engine& e, int k, real4 move_time) {
+[[gnu::always_inline]] inline int take_free_record(Engine& e, int chain, real4 move_time) {
   TxnStore& t = e.txn;
-  if (t.free_head <= 0 || !chain_ok(e, k) || t.chain_size[ix(k)] < 0) report_transaction_overflow(e, StoreError::no_free_record);
-  const int p = t.free_head;
+  if (t.free_head <= 0 || !chain_ok(e, chain) || t.chain_size[ix(chain)] < 0) report_transaction_overflow(e, StoreError::no_free_record);
+  const int record = t.free_head;
   // Each word is rounded to single precision as it is filed; the five
   // fixed words are copied without a loop.
-  real4* w = &t.txn_pool[ix(record_base_word(e, p))];
+  real4* w = &t.txn_pool[ix(record_base_word(e, record))];
   const real8* c = e.act.cur_txn.data();
   w[tw::move_time] = move_time;
   w[tw::next_block] = static_cast<real4>(c[tw::next_block]);
@@ -204,42 +205,42 @@ int next_block_code(const Engine& e, double next_word) {
   w[tw::qtable_entry] = static_cast<real4>(c[tw::qtable_entry]);
   w[tw::current_block] = static_cast<real4>(c[tw::current_block]);
   for (int i = tw::first_param, n = t.txn_words; i <= n; ++i) w[i] = static_cast<real4>(c[i]);
-  t.txn_priority[ix(p)] = c[tw::priority];
-  t.txn_time[ix(p)] = move_time;
-  t.txn_marks[ix(p)] = e.act.cur_marks;
-  if (p == t.fresh_record) {
+  t.txn_priority[ix(record)] = c[tw::priority];
+  t.txn_time[ix(record)] = move_time;
+  t.txn_marks[ix(record)] = e.act.cur_marks;
+  if (record == t.fresh_record) {
     // Never used: the free records behind it are the next ones in the pool.
-    t.fresh_record = p + 1;
-    t.free_head = p < t.txn_slots ? p + 1 : 0;
+    t.fresh_record = record + 1;
+    t.free_head = record < t.txn_slots ? record + 1 : 0;
   } else {
-    t.free_head = t.txn_next[ix(p)];
+    t.free_head = t.txn_next[ix(record)];
   }
-  t.txn_chain[ix(p)] = k;
-  if (e.act.cur_marks.held != 0 && t.holders.wanted) note_holder_record(e, p);
-  return p;
+  t.txn_chain[ix(record)] = chain;
+  if (e.act.cur_marks.held != 0 && t.holders.wanted) note_holder_record(e, record);
+  return record;
 }
 
-// Takes record p off chain k (its links, its place in the chain's index
-// and the chain's count); the record itself is left as it is.
-[[gnu::always_inline]] inline void take_off_chain(Engine& e, int p, int k) {
+// Takes `record` off `chain` (its links, its place in the chain's index and
+// the chain's count); the record itself is left as it is.
+[[gnu::always_inline]] inline void take_off_chain(Engine& e, int record, int chain) {
   TxnStore& t = e.txn;
-  const int before = t.txn_prev[ix(p)];
-  const int after = t.txn_next[ix(p)];
+  const int before = t.txn_prev[ix(record)];
+  const int after = t.txn_next[ix(record)];
   if (before > 0) {
     t.txn_next[ix(before)] = after;
   } else {
-    t.chain_head[ix(k)] = after;
+    t.chain_head[ix(chain)] = after;
   }
   if (after > 0) {
     t.txn_prev[ix(after)] = before > 0 ? before : 0;
   } else {
-    t.chain_tail[ix(k)] = before > 0 ? before : 0;
+    t.chain_tail[ix(chain)] = before > 0 ? before : 0;
   }
-  if (t.index.indexed[ix(k)]) unindex_record(e, k, p);
-  t.chain_size[ix(k)] -= 1;
+  if (t.index.indexed[ix(chain)]) unindex_record(e, chain, record);
+  t.chain_size[ix(chain)] -= 1;
   // A chain grown short is walked again; an empty one is in key order.
-  if (t.index.indexed[ix(k)] && t.chain_size[ix(k)] < k_index_below) drop_index(e, k);
-  if (t.chain_size[ix(k)] == 0) t.index.walk_only[ix(k)] = false;
+  if (t.index.indexed[ix(chain)] && t.chain_size[ix(chain)] < k_index_below) drop_index(e, chain);
+  if (t.chain_size[ix(chain)] == 0) t.index.walk_only[ix(chain)] = false;
 }
 
 }  // namespace
@@ -285,109 +286,110 @@ void init_free_chain(Engine& e) {
 }
 
 
-void link_chain_entry(Engine& e, int k, int h, int p) {
+void link_chain_entry(Engine& e, int chain, int old_head, int record) {
   TxnStore& t = e.txn;
-  t.txn_prev[ix(p)] = 0;
-  t.txn_next[ix(p)] = h;
-  if (h != 0) {
-    t.txn_prev[ix(h)] = p;
+  t.txn_prev[ix(record)] = 0;
+  t.txn_next[ix(record)] = old_head;
+  if (old_head != 0) {
+    t.txn_prev[ix(old_head)] = record;
   } else {
-    t.chain_tail[ix(k)] = p;
+    t.chain_tail[ix(chain)] = record;
   }
-  t.chain_head[ix(k)] = p;
+  t.chain_head[ix(chain)] = record;
 }
 
-void chain_relink(Engine& e, int k, int q, int p) {
+void chain_relink(Engine& e, int chain, int predecessor, int record) {
   TxnStore& t = e.txn;
-  const int after = t.txn_next[ix(q)];
-  t.txn_next[ix(p)] = after;
-  t.txn_prev[ix(p)] = q;
+  const int after = t.txn_next[ix(predecessor)];
+  t.txn_next[ix(record)] = after;
+  t.txn_prev[ix(record)] = predecessor;
   if (after != 0) {
-    t.txn_prev[ix(after)] = p;
+    t.txn_prev[ix(after)] = record;
   } else {
-    t.chain_tail[ix(k)] = p;
+    t.chain_tail[ix(chain)] = record;
   }
-  t.txn_next[ix(q)] = p;
+  t.txn_next[ix(predecessor)] = record;
 }
 
 namespace {
 
-// Files record p, taken for chain k with move time `move_time`, in the
+// Files `record`, taken for `chain` with move time `move_time`, in the
 // chain's order.
-[[gnu::always_inline]] inline void file_in_order(Engine& e, int k, int p, real4 move_time) {
+[[gnu::always_inline]] inline void file_in_order(Engine& e, int chain, int record, real4 move_time) {
   TxnStore& t = e.txn;
-  const real4 time = k == k_future_chain ? move_time : 0.0f;
-  const real8 pr = t.txn_priority[ix(p)];
-  int q = 0;
+  const real4 time = chain == k_future_chain ? move_time : 0.0f;
+  const real8 pr = t.txn_priority[ix(record)];
+  int predecessor = 0;
   int walked = 0;
   // A time or priority that is not a number has no place in key order.
-  if (k == k_future_chain && (std::isnan(time) || std::isnan(pr))) t.index.walk_only[k_future_chain] = true;
-  if (!t.index.indexed[ix(k)]) {
+  if (chain == k_future_chain && (std::isnan(time) || std::isnan(pr))) t.index.walk_only[k_future_chain] = true;
+  if (!t.index.indexed[ix(chain)]) {
     // A short chain's walk is not counted: it cannot make the chain indexed.
-    if (k == k_future_chain && !t.index.walk_only[k_future_chain] && t.chain_size[k_future_chain] <= k_index_above) {
+    if (chain == k_future_chain && !t.index.walk_only[k_future_chain] && t.chain_size[k_future_chain] <= k_index_above) {
       const int tail = t.chain_tail[k_future_chain];
-      q = tail == 0 || !files_before(e, time, pr, tail) ? tail : place_in_sorted_events(e, time, pr);
-    } else if (t.chain_size[ix(k)] <= k_index_above) {
-      q = walk_to_place(e, k, t.chain_tail[ix(k)], time, pr);
+      predecessor = tail == 0 || !files_before(e, time, pr, tail) ? tail : place_in_sorted_events(e, time, pr);
+    } else if (t.chain_size[ix(chain)] <= k_index_above) {
+      predecessor = walk_to_place(e, chain, t.chain_tail[ix(chain)], time, pr);
     } else {
-      q = walk_to_place(e, k, t.chain_tail[ix(k)], time, pr, walked);
+      predecessor = walk_to_place(e, chain, t.chain_tail[ix(chain)], time, pr, walked);
     }
   } else {
     // Filed in the index behind its equals: the record before it there is
     // the one a walk from the tail would stop at.
-    q = index_record(e, k, p, time, pr, true);
-    if (q == 0 && k == k_future_chain && t.batch_last != 0) {
+    predecessor = index_record(e, chain, record, time, pr, true);
+    if (predecessor == 0 && chain == k_future_chain && t.batch_last != 0) {
       // Every record of the sorted part comes after it: the walk goes on
       // into the batch due now, and only right behind the batch does the
       // record stay in the sorted part.
-      q = walk_to_place(e, k, t.batch_last, time, pr);
-      if (q != t.batch_last) unindex_record(e, k, p);
+      predecessor = walk_to_place(e, chain, t.batch_last, time, pr);
+      if (predecessor != t.batch_last) unindex_record(e, chain, record);
     }
   }
-  if (q != 0) {
-    chain_relink(e, k, q, p);
+  if (predecessor != 0) {
+    chain_relink(e, chain, predecessor, record);
   } else {
-    link_chain_entry(e, k, t.chain_head[ix(k)], p);
+    link_chain_entry(e, chain, t.chain_head[ix(chain)], record);
   }
-  t.chain_size[ix(k)] += 1;
-  index_if_long(e, k, walked);
+  t.chain_size[ix(chain)] += 1;
+  index_if_long(e, chain, walked);
 }
 
-// Files record p, taken for the future-events chain, in the batch due now.
-[[gnu::always_inline]] inline void file_due_now(Engine& e, int p) {
+// Files `record`, taken for the future-events chain, in the batch due now.
+[[gnu::always_inline]] inline void file_due_now(Engine& e, int record) {
   TxnStore& t = e.txn;
   if (t.chain_head[k_future_chain] == 0) {
-    t.txn_prev[ix(p)] = 0;
-    t.txn_next[ix(p)] = 0;
-    t.chain_head[k_future_chain] = p;
-    t.chain_tail[k_future_chain] = p;
-    t.batch_last = p;
+    t.txn_prev[ix(record)] = 0;
+    t.txn_next[ix(record)] = 0;
+    t.chain_head[k_future_chain] = record;
+    t.chain_tail[k_future_chain] = record;
+    t.batch_last = record;
   } else if (t.batch_last == 0) {
-    link_chain_entry(e, k_future_chain, t.chain_head[k_future_chain], p);
-    t.batch_last = p;
+    link_chain_entry(e, k_future_chain, t.chain_head[k_future_chain], record);
+    t.batch_last = record;
   } else {
-    const real8 pr = t.txn_priority[ix(p)];
-    const real4 time = record_move_time(e, p);
+    const real8 pr = t.txn_priority[ix(record)];
+    const real4 time = record_move_time(e, record);
     // Of two waiters woken from station lines, the one that joined its
     // line first moves first; its move time says so too, unless a retry
     // that found no room has set it to that retry's clock.
-    const TxnMarks& mp = t.txn_marks[ix(p)];
-    int q = t.batch_last;
-    while (q != 0) {
-      const real8 pq = t.txn_priority[ix(q)];
-      const TxnMarks& mq = t.txn_marks[ix(q)];
-      const bool earlier = mp.station != 0 && mq.station != 0 ? arrived_before(mp.line_arrival, mq.line_arrival)
-                                                              : time < record_move_time(e, q);
-      if (pr > pq || (pr == pq && earlier)) {
-        q = t.txn_prev[ix(q)];
+    const TxnMarks& marks = t.txn_marks[ix(record)];
+    int predecessor = t.batch_last;
+    while (predecessor != 0) {
+      const real8 ahead_priority = t.txn_priority[ix(predecessor)];
+      const TxnMarks& ahead_marks = t.txn_marks[ix(predecessor)];
+      const bool both_station_waiters = marks.station != 0 && ahead_marks.station != 0;
+      const bool earlier = both_station_waiters ? arrived_before(marks.line_arrival, ahead_marks.line_arrival)
+                                                : time < record_move_time(e, predecessor);
+      if (pr > ahead_priority || (pr == ahead_priority && earlier)) {
+        predecessor = t.txn_prev[ix(predecessor)];
       } else {
         break;
       }
     }
-    if (q != 0) {
-      const bool was_last = q == t.batch_last;
-      chain_relink(e, k_future_chain, q, p);
-      if (was_last) t.batch_last = p;
+    if (predecessor != 0) {
+      const bool was_last = predecessor == t.batch_last;
+      chain_relink(e, k_future_chain, predecessor, record);
+      if (was_last) t.batch_last = record;
     } else {
       // It would go ahead of the whole batch. A waiter released by a
       // WAITIF on a station (whichever retry mark raised its priority)
@@ -397,21 +399,21 @@ namespace {
       // left short of full only until its waiting ENTER fills it again
       // stays full for the WAITIF.
       const int h = t.chain_head[k_future_chain];
-      const int code_p = next_block_code(e, record_word(e, p, tw::next_block));
-      const int code_h = next_block_code(e, record_word(e, h, tw::next_block));
+      const int record_code = next_block_code(e, record_word(e, record, tw::next_block));
+      const int head_code = next_block_code(e, record_word(e, h, tw::next_block));
       const bool released_station_waiter =
-          t.txn_marks[ix(p)].retry != retry_mark::none && (code_p == bc::waitif || code_p == bc::waitif_station);
-      if (released_station_waiter && record_move_time(e, h) <= time && (code_h == bc::enter || code_h == bc::seize)) {
-        chain_relink(e, k_future_chain, h, p);
+          t.txn_marks[ix(record)].retry != retry_mark::none && (record_code == bc::waitif || record_code == bc::waitif_station);
+      if (released_station_waiter && record_move_time(e, h) <= time && (head_code == bc::enter || head_code == bc::seize)) {
+        chain_relink(e, k_future_chain, h, record);
         // Behind a batch of one, it stands at the head of the sorted part,
         // which it may have put out of key order.
         if (h == t.batch_last) {
-          const int after = t.txn_next[ix(p)];
-          if (after != 0 && !key_at_or_before(e, k_future_chain, p, after)) t.index.walk_only[k_future_chain] = true;
-          index_linked_record(e, k_future_chain, p, true);
+          const int after = t.txn_next[ix(record)];
+          if (after != 0 && !key_at_or_before(e, k_future_chain, record, after)) t.index.walk_only[k_future_chain] = true;
+          index_linked_record(e, k_future_chain, record, true);
         }
       } else {
-        link_chain_entry(e, k_future_chain, h, p);
+        link_chain_entry(e, k_future_chain, h, record);
       }
     }
   }
@@ -420,132 +422,132 @@ namespace {
 
 }  // namespace
 
-void insert_event_chain(Engine& e, int k) {
+void insert_event_chain(Engine& e, int chain) {
   const real4 move_time = static_cast<real4>(e.act.cur_txn[tw::move_time]);
-  file_in_order(e, k, take_free_record(e, k, move_time), move_time);
+  file_in_order(e, chain, take_free_record(e, chain, move_time), move_time);
 }
 
 void insert_future_event(Engine& e, real4 move_time) {
   file_in_order(e, k_future_chain, take_free_record(e, k_future_chain, move_time), move_time);
 }
 
-void insert_chain_front(Engine& e, int k) {
+void insert_chain_front(Engine& e, int chain) {
   TxnStore& t = e.txn;
-  if (chain_ok(e, k) && t.chain_head[ix(k)] != 0 && e.act.cur_txn[tw::priority] < t.txn_priority[ix(t.chain_head[ix(k)])]) {
-    insert_event_chain(e, k);
+  if (chain_ok(e, chain) && t.chain_head[ix(chain)] != 0 && e.act.cur_txn[tw::priority] < t.txn_priority[ix(t.chain_head[ix(chain)])]) {
+    insert_event_chain(e, chain);
     return;
   }
-  const int p = take_free_record(e, k, static_cast<real4>(e.act.cur_txn[tw::move_time]));
-  link_chain_entry(e, k, t.chain_head[ix(k)], p);
-  if (k != k_future_chain || t.batch_last == 0) index_linked_record(e, k, p, false);
-  t.chain_size[ix(k)] += 1;
+  const int record = take_free_record(e, chain, static_cast<real4>(e.act.cur_txn[tw::move_time]));
+  link_chain_entry(e, chain, t.chain_head[ix(chain)], record);
+  if (chain != k_future_chain || t.batch_last == 0) index_linked_record(e, chain, record, false);
+  t.chain_size[ix(chain)] += 1;
 }
 
 void return_to_station_line(Engine& e, int s) {
   TxnStore& t = e.txn;
-  const int k = station_chain(s);
-  const int p = take_free_record(e, k, static_cast<real4>(e.act.cur_txn[tw::move_time]));
-  const real8 pr = t.txn_priority[ix(p)];
-  const std::uint32_t arrival = t.txn_marks[ix(p)].line_arrival;
+  const int chain = station_chain(s);
+  const int record = take_free_record(e, chain, static_cast<real4>(e.act.cur_txn[tw::move_time]));
+  const real8 pr = t.txn_priority[ix(record)];
+  const std::uint32_t arrival = t.txn_marks[ix(record)].line_arrival;
   // Walked from the head: a woken waiter stood near it (the line is
   // served from the head), so few records are passed.
-  int after = t.chain_head[ix(k)];
+  int after = t.chain_head[ix(chain)];
   while (after != 0) {
     const real8 pq = t.txn_priority[ix(after)];
     if (pr > pq || (pr == pq && arrived_before(arrival, t.txn_marks[ix(after)].line_arrival))) break;
     after = t.txn_next[ix(after)];
   }
-  const int before = after != 0 ? t.txn_prev[ix(after)] : t.chain_tail[ix(k)];
+  const int before = after != 0 ? t.txn_prev[ix(after)] : t.chain_tail[ix(chain)];
   if (before != 0) {
-    chain_relink(e, k, before, p);
+    chain_relink(e, chain, before, record);
   } else {
-    link_chain_entry(e, k, t.chain_head[ix(k)], p);
+    link_chain_entry(e, chain, t.chain_head[ix(chain)], record);
   }
-  t.chain_size[ix(k)] += 1;
-  if (t.index.indexed[ix(k)]) {
+  t.chain_size[ix(chain)] += 1;
+  if (t.index.indexed[ix(chain)]) {
     // The index orders equals by their filing: it can take the record as
     // the first or the last of its equals, not between two of them.
     const bool first = before == 0 || t.txn_priority[ix(before)] != pr;
     const bool last = after == 0 || t.txn_priority[ix(after)] != pr;
     if (first || last) {
-      index_linked_record(e, k, p, !first);
+      index_linked_record(e, chain, record, !first);
     } else {
-      give_up_index(e, k);
+      give_up_index(e, chain);
     }
   }
 }
 
-void insert_chain_ahead_of_equals(Engine& e, int k) {
+void insert_chain_ahead_of_equals(Engine& e, int chain) {
   TxnStore& t = e.txn;
-  const int p = take_free_record(e, k, static_cast<real4>(e.act.cur_txn[tw::move_time]));
-  const real8 pr = t.txn_priority[ix(p)];
-  int q = 0;
-  if (t.index.indexed[ix(k)]) {
-    q = index_record(e, k, p, 0.0f, pr, false);
+  const int record = take_free_record(e, chain, static_cast<real4>(e.act.cur_txn[tw::move_time]));
+  const real8 pr = t.txn_priority[ix(record)];
+  int predecessor = 0;
+  if (t.index.indexed[ix(chain)]) {
+    predecessor = index_record(e, chain, record, 0.0f, pr, false);
   } else {
-    for (int r = t.chain_head[ix(k)]; r != 0 && t.txn_priority[ix(r)] > pr; r = t.txn_next[ix(r)]) q = r;
+    for (int r = t.chain_head[ix(chain)]; r != 0 && t.txn_priority[ix(r)] > pr; r = t.txn_next[ix(r)]) predecessor = r;
   }
-  if (q != 0) {
-    chain_relink(e, k, q, p);
+  if (predecessor != 0) {
+    chain_relink(e, chain, predecessor, record);
   } else {
-    link_chain_entry(e, k, t.chain_head[ix(k)], p);
+    link_chain_entry(e, chain, t.chain_head[ix(chain)], record);
   }
-  t.chain_size[ix(k)] += 1;
+  t.chain_size[ix(chain)] += 1;
 }
 
-void take_off_waiting_chain(Engine& e, int p, int k) {
+void take_off_waiting_chain(Engine& e, int record, int chain) {
   // Checked as unlink_transaction checks it.
-  if (!record_ok(e, p) || !chain_ok(e, k) || e.txn.txn_chain[ix(p)] != k) report_transaction_overflow(e, StoreError::bad_unlink);
-  take_off_chain(e, p, k);
+  if (!record_ok(e, record) || !chain_ok(e, chain) || e.txn.txn_chain[ix(record)] != chain) report_transaction_overflow(e, StoreError::bad_unlink);
+  take_off_chain(e, record, chain);
 }
 
-void set_record_key(Engine& e, int p, real4 time, real8 priority) {
+void set_record_key(Engine& e, int record, real4 time, real8 priority) {
   TxnStore& t = e.txn;
   // Rounded to single precision in the record as a filing rounds them.
-  real4* w = &t.txn_pool[ix(record_base_word(e, p))];
+  real4* w = &t.txn_pool[ix(record_base_word(e, record))];
   w[tw::move_time] = time;
   w[tw::priority] = static_cast<real4>(priority);
-  t.txn_time[ix(p)] = time;
-  t.txn_priority[ix(p)] = priority;
+  t.txn_time[ix(record)] = time;
+  t.txn_priority[ix(record)] = priority;
 }
 
-void file_taken_record(Engine& e, int p, bool due_now) {
+void file_taken_record(Engine& e, int record, bool due_now) {
   TxnStore& t = e.txn;
   // Checked as take_free_record checks the chain.
   if (t.chain_size[k_future_chain] < 0) report_transaction_overflow(e, StoreError::no_free_record);
-  t.txn_chain[ix(p)] = k_future_chain;
+  t.txn_chain[ix(record)] = k_future_chain;
   if (due_now) {
-    file_due_now(e, p);
+    file_due_now(e, record);
   } else {
-    file_in_order(e, k_future_chain, p, record_move_time(e, p));
+    file_in_order(e, k_future_chain, record, record_move_time(e, record));
   }
 }
 
 namespace {
 
-// Takes record p, checked to be on chain k, out of it into the active
+// Takes `record`, checked to be on `chain`, out of it into the active
 // transaction and frees it.
-[[gnu::always_inline]] inline void unlink_checked(Engine& e, int p, int k) {
+[[gnu::always_inline]] inline void unlink_checked(Engine& e, int record, int chain) {
   TxnStore& t = e.txn;
-  const real4* w = &t.txn_pool[ix(record_base_word(e, p))];
+  const real4* w = &t.txn_pool[ix(record_base_word(e, record))];
   real8* c = e.act.cur_txn.data();
   c[tw::move_time] = w[tw::move_time];
   c[tw::next_block] = w[tw::next_block];
-  c[tw::priority] = t.txn_priority[ix(p)];
+  c[tw::priority] = t.txn_priority[ix(record)];
   c[tw::qtable_entry] = w[tw::qtable_entry];
   c[tw::current_block] = w[tw::current_block];
   for (int i = tw::first_param, n = t.txn_words; i <= n; ++i) c[i] = w[i];
-  e.act.cur_marks = t.txn_marks[ix(p)];
-  const int before = t.txn_prev[ix(p)];
-  take_off_chain(e, p, k);
-  t.txn_next[ix(p)] = t.free_head;
-  t.txn_prev[ix(p)] = 0;
-  t.txn_chain[ix(p)] = 0;
-  t.free_head = p;
-  if (k == k_future_chain) {
+  e.act.cur_marks = t.txn_marks[ix(record)];
+  const int before = t.txn_prev[ix(record)];
+  take_off_chain(e, record, chain);
+  t.txn_next[ix(record)] = t.free_head;
+  t.txn_prev[ix(record)] = 0;
+  t.txn_chain[ix(record)] = 0;
+  t.free_head = record;
+  if (chain == k_future_chain) {
     // A batch that ended with this record now ends with its predecessor; a
     // batch of this record alone is over.
-    if (t.batch_last == p) t.batch_last = before > 0 ? before : 0;
+    if (t.batch_last == record) t.batch_last = before > 0 ? before : 0;
     const int h = t.chain_head[k_future_chain];
     if (h != 0 && record_move_time(e, h) >= e.run.clock) e.run.next_event_time = record_move_time(e, h);
     if (e.run.next_event_time > e.run.end_time || h == 0) e.run.next_event_time = e.run.end_time;
@@ -554,34 +556,34 @@ namespace {
 
 }  // namespace
 
-void unlink_transaction(Engine& e, int p, int k) {
-  // A record that is not on chain k (or a number outside the pool or the
+void unlink_transaction(Engine& e, int record, int chain) {
+  // A record that is not on `chain` (or a number outside the pool or the
   // chains) would corrupt the links: it is a fatal chain error.
-  if (!record_ok(e, p) || !chain_ok(e, k) || e.txn.txn_chain[ix(p)] != k) report_transaction_overflow(e, StoreError::bad_unlink);
-  unlink_checked(e, p, k);
+  if (!record_ok(e, record) || !chain_ok(e, chain) || e.txn.txn_chain[ix(record)] != chain) report_transaction_overflow(e, StoreError::bad_unlink);
+  unlink_checked(e, record, chain);
 }
 
 real8 unlink_first_event(Engine& e) {
   // The head of the future-events chain is on it: nothing to check.
-  const int p = e.txn.chain_head[k_future_chain];
-  const real8 next_block = record_word(e, p, tw::next_block);
-  unlink_checked(e, p, k_future_chain);
+  const int record = e.txn.chain_head[k_future_chain];
+  const real8 next_block = record_word(e, record, tw::next_block);
+  unlink_checked(e, record, k_future_chain);
   return next_block;
 }
 
-void remove_from_chain_and_count(Engine& e, int s, int p) {
+void remove_from_chain_and_count(Engine& e, int station, int record) {
   // The record moves in place: the active transaction is not touched.
-  take_off_waiting_chain(e, p, station_chain(s));
-  const double block = record_word(e, p, tw::current_block);
-  if (record_word(e, p, tw::move_time) >= 0.0f) {
+  take_off_waiting_chain(e, record, station_chain(station));
+  const double block = record_word(e, record, tw::current_block);
+  if (record_word(e, record, tw::move_time) >= 0.0f) {
     const int b = trunc_i32(block);
     if (b >= 1 && b <= e.blocks.block_count) e.blocks.block_current[ix(b)] -= 1;
     // The block it will retry is carried as an integer mark.
-    e.txn.txn_marks[ix(p)].station = trunc_i32(record_word(e, p, tw::next_block));
-  } else if (s >= 1 && s < static_cast<int>(e.srv.station_contents.size())) {
-    e.srv.station_contents.add(ix(s), 1, e.changes);
+    e.txn.txn_marks[ix(record)].station = trunc_i32(record_word(e, record, tw::next_block));
+  } else if (station >= 1 && station < static_cast<int>(e.srv.station_contents.size())) {
+    e.srv.station_contents.add(ix(station), 1, e.changes);
   }
-  file_taken_record(e, p, true);
+  file_taken_record(e, record, true);
 }
 
 void enter_station_waiting_line(Engine& e, int b, int s) {

@@ -21,35 +21,46 @@ bool has_parameter(const Engine& e, int j);
 
 void start_run_transactions(Engine& e);
 void init_free_chain(Engine& e);
-void insert_event_chain(Engine& e, int k);
+// Files the active transaction in `chain` by its key (move time on the
+// future-events chain, then priority), behind its equals.
+void insert_event_chain(Engine& e, int chain);
 // insert_event_chain(k_future_chain), worked out for that chain and given
 // the move time word rounded to single precision (the block that computed
 // it has it at hand).
 void insert_future_event(Engine& e, real4 move_time);
-void insert_chain_front(Engine& e, int k);
+// Files the active transaction at the head of `chain` (by its key instead
+// when the head has a higher priority).
+void insert_chain_front(Engine& e, int chain);
 // Files the active transaction, a waiter of station s woken to retry that
 // found no room, back where it stood in the station's line: behind the
 // waiters of higher priority and those of its own priority that arrived
 // before it (its arrival order is cur_marks.line_arrival).
 void return_to_station_line(Engine& e, int s);
-// Files the active transaction on waiting line k by priority, in front of
-// the records of equal priority.
-void insert_chain_ahead_of_equals(Engine& e, int k);
-void link_chain_entry(Engine& e, int k, int h, int p);
-void chain_relink(Engine& e, int k, int q, int p);
-void unlink_transaction(Engine& e, int p, int k);
+// Files the active transaction on waiting line `chain` by priority, in
+// front of the records of equal priority.
+void insert_chain_ahead_of_equals(Engine& e, int chain);
+// `record` becomes the head of `chain`, in front of `old_head` (0: the
+// chain was empty).
+void link_chain_entry(Engine& e, int chain, int old_head, int record);
+// `record` is linked into `chain` directly behind `predecessor`; when that
+// was the tail, `record` becomes the tail.
+void chain_relink(Engine& e, int chain, int predecessor, int record);
+// Takes `record` off `chain` into the active transaction and frees it.
+void unlink_transaction(Engine& e, int record, int chain);
 // unlink_transaction of the first record of the future-events chain (the
 // chain is not empty); returns its next-block word.
 real8 unlink_first_event(Engine& e);
-void remove_from_chain_and_count(Engine& e, int s, int p);
+// Waiter `record` leaves the line of `station` and is filed in place (the
+// active transaction is not touched) in the batch of events due now.
+void remove_from_chain_and_count(Engine& e, int station, int record);
 // A waiting record moved onto the future-events chain in place, not
 // copied through the active transaction (which keeps its own words): it
-// leaves waiting chain k, may take a new move time and priority (its
-// marks are e.txn.txn_marks[p]), and is filed as insert_event_chain
+// leaves waiting chain `chain`, may take a new move time and priority (its
+// marks are e.txn.txn_marks[record]), and is filed as insert_event_chain
 // (due_now false) or in the batch of events due now (due_now true).
-void take_off_waiting_chain(Engine& e, int p, int k);
-void set_record_key(Engine& e, int p, real4 time, real8 priority);
-void file_taken_record(Engine& e, int p, bool due_now);
+void take_off_waiting_chain(Engine& e, int record, int chain);
+void set_record_key(Engine& e, int record, real4 time, real8 priority);
+void file_taken_record(Engine& e, int record, bool due_now);
 void enter_station_waiting_line(Engine& e, int b, int s);
 // The number that " Unspecified error nr " shows: which check of the
 // store found the pool full or a chain corrupt.

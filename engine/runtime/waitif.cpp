@@ -248,8 +248,8 @@ void load_record(Engine& e, int r) {
   e.act.cur_marks = e.txn.txn_marks[ix(r)];
 }
 
-// The first waiter whose condition holds, each tested in chain order as
-// the active transaction.
+// The first waiter that may pass (the relation its WAITIF is written with
+// does not hold), each tested in chain order as the active transaction.
 int first_passing_by_walk(Engine& e) {
   const ActiveTxn kept = e.act;
   int found = 0;
@@ -280,38 +280,39 @@ std::int64_t operand_changed_at(const Engine& e, const CondOperand& o) {
   }
 }
 
-// The shared test of entry i: taken again only when something it reads
-// has changed since it was last taken, so every event that changes
-// nothing it reads finds the same result.
-bool shared_test_holds(Engine& e, int i) {
+// Whether the shared test of entry i lets its waiters pass (the written
+// relation does not hold): taken again only when something it reads has
+// changed since it was last taken, so every event that changes nothing it
+// reads finds the same result.
+bool shared_test_lets_pass(Engine& e, int i) {
   auto& w = e.waitif_run;
   const CondEntry& c = e.cond.cond[ix(i)];
   const std::int64_t a = operand_changed_at(e, c.a), b = operand_changed_at(e, c.b);
   const bool kept = a >= 0 && b >= 0;
   const std::int64_t since = w.tested_at[ix(i)];
-  if (kept && since >= 0 && a <= since && b <= since) return w.held[ix(i)];
-  const bool holds = test_if_condition(e, i);
-  w.held[ix(i)] = holds;
+  if (kept && since >= 0 && a <= since && b <= since) return w.lets_pass[ix(i)];
+  const bool passes = test_if_condition(e, i);
+  w.lets_pass[ix(i)] = passes;
   w.tested_at[ix(i)] = kept ? e.changes.last : -1;
-  return holds;
+  return passes;
 }
 
 // The same when every waiter's test is shared by its entry's waiters:
 // each entry is tested once (or its result kept while nothing it reads
-// changes), and only when one holds is the chain walked to its first
-// waiter of such an entry.
+// changes), and only when one lets its waiters pass is the chain walked to
+// its first waiter of such an entry.
 int first_passing_by_entry(Engine& e) {
   auto& w = e.waitif_run;
   bool any = false;
   for (int i = 1; i <= e.cond.cond_count; ++i) {
     if (w.waiting_on[ix(i)] <= 0) continue;
     count_run_step(e);
-    if (shared_test_holds(e, i)) any = true;
+    if (shared_test_lets_pass(e, i)) any = true;
   }
   if (!any) return 0;
   for (int r = e.txn.chain_head[ix(k_waitif_chain)]; r != 0; r = e.txn.txn_next[ix(r)]) {
     const int i = waiter_entry(e, r);
-    if (i != 0 && w.waiting_on[ix(i)] > 0 && w.held[ix(i)]) return r;
+    if (i != 0 && w.waiting_on[ix(i)] > 0 && w.lets_pass[ix(i)]) return r;
   }
   return 0;
 }
@@ -345,15 +346,16 @@ void waitif_block(Engine& e, int b) {
 
 void retest_waitif_entry(Engine& e, int b) {
   const int i = condition_of_block(e, b);
-  const bool ok = test_if_condition(e, i);
+  // True when the written relation does not hold: the transaction passes.
+  const bool passes = test_if_condition(e, i);
   const bool retry = e.act.cur_marks.retry != retry_mark::none;
   if (retry) e.waitif_run.rescan_done = false;
-  if (ok && retry) {
+  if (passes && retry) {
     move_transaction_to_block(e, b);
     scan_waitif_chain(e);
     return;
   }
-  if (ok) {
+  if (passes) {
     pass_block(e, b);
     return;
   }

@@ -385,8 +385,8 @@ void SetPriorityIndex(int index) {
 std::string LastErrorText(std::size_t max_chars) {
   const int err = errno;
   char buf[512];
-  const char* stand_in = StandInErrorText(err);
-  std::string text = stand_in != nullptr ? stand_in : ::strerror_r(err, buf, sizeof buf);
+  const char* facility_text = FacilityErrorText(err);
+  std::string text = facility_text != nullptr ? facility_text : ::strerror_r(err, buf, sizeof buf);
   if (text.size() > max_chars) text.resize(max_chars);
   return text;
 }

@@ -139,7 +139,7 @@ bool ReplaceFile(const std::string& path, const std::string& text) {
   return true;
 }
 
-const char* StandInErrorText(int code) {
+const char* FacilityErrorText(int code) {
   switch (code) {
     case kErrorServiceControllerConnect:
       return "The service process could not connect to the service controller.";

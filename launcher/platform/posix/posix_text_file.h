@@ -31,14 +31,16 @@ std::string Unescape(const std::string& s);
 // event log and the service manager's files; empty when unset.
 std::string FacilityFilesRoot();
 
-// Error codes of the stand-ins, kept in errno above every code of the
-// system (Windows' own number + 0x10000), with the texts Windows gives them.
+// Error codes of the facilities kept in files, kept in errno above every
+// code of the system (Windows' own number + 0x10000), with the texts
+// Windows gives them.
 constexpr int kErrorServiceControllerConnect = 0x10000 + 1063;
 constexpr int kErrorServiceDoesNotExist = 0x10000 + 1060;
 constexpr int kErrorServiceExists = 0x10000 + 1073;
 constexpr int kErrorNoFacilityRoot = 0x10000 + 1;
-// The text of a stand-in error; null for a code of the system.
-const char* StandInErrorText(int code);
+// The text of an error of a facility kept in files (the service manager,
+// the registry, the event log or their root); null for a code of the system.
+const char* FacilityErrorText(int code);
 
 }  // namespace platform
 

@@ -113,6 +113,18 @@ TEST_P(LetValues, AreTheSavevaluesOfTheReport) {
 INSTANTIATE_TEST_SUITE_P(Blocks, LetValues, ::testing::ValuesIn(value_cases()),
                          [](const ::testing::TestParamInfo<ValueCase>& info) { return info.param.name; });
 
+// GENERATE 10 sends a transaction every 10 time units, and ADVANCE P1
+// holds it for the value of its parameter 1 (none while the parameter is
+// still 0): the second arrival comes at 20 and leaves at 23.
+TEST_F(LetRun, GenerateIntervalAndAdvanceByParameterSetTheClock) {
+  run_model(
+      "       SIMULATE\n       GENERATE  10\n       ADVANCE   P1\n       LET       X$A=C1\n"
+      "       LET       P1=3\n       ADVANCE   P1\n       LET       X$B=C1\n"
+      "       TERMINATE 1\n       START     2\n       END\n");
+  EXPECT_EQ(errors(), "");
+  EXPECT_EQ(savevalues(), (std::vector<std::string>{"      A                  20.00", "      B                  23.00"}));
+}
+
 TEST_F(LetRun, BooleanTestsReadTheStations) {
   // MACH is in use, TANK (capacity 3) is full: U, F and NE hold; E, NU and
   // NF do not.

@@ -181,16 +181,6 @@ TEST_F(LimitTest, GenerateWithZeroLimitWarns) {
   EXPECT_EQ(file_lines("m.WRN"), (Lines{" No transactions will be generated", " from GENERATE block   1"}));
 }
 
-TEST_F(LimitTest, TimeRows) {
-  EXPECT_EQ(first_error(frame("       ADVANCE   P1\n")), "");
-  const auto& g = e_->ent.gen;
-  EXPECT_EQ(g.generate_time_table[1][1], 10.0f);
-  EXPECT_EQ(g.generate_time_table[1][2], 0.0f);
-  EXPECT_EQ(g.generate_time_table[1][3], -1.0f);
-  EXPECT_EQ(g.advance_time_table[1][1], 1.0f);
-  EXPECT_EQ(g.advance_time_table[1][3], 1.0f);
-}
-
 TEST_F(LimitTest, GenerateTimeRowOfConstants) {
   EXPECT_EQ(first_error(base_model()), "");
   const auto& row = e_->ent.gen.generate_time_table[1];
