@@ -21,7 +21,8 @@ void install_engine_hooks(Engine& e) {
   e.hooks.evaluate_expression = &eval_variable_1;
   e.hooks.end_of_run_dialogue = &end_of_run_dialogue;
   e.hooks.call_builtin_program = &call_builtin_program;
-  e.ch.watch_skipping(&look_at_run_time_limit_while_reading, &e);
+  e.hooks.stop_if_run_time_exceeded = &stop_if_run_time_exceeded;
+  e.ch.watch_long_lines(e, e.hooks.stop_if_run_time_exceeded);
 }
 
 int run_engine(Engine& e) {

@@ -126,22 +126,13 @@ std::string plain_fixed(double v, int d) {
 
 void find_last_due_event(Engine& e, real4 t) { open_due_batch(e, t); }
 
-void check_run_time_limit(Engine& e) {
-  if (!run_time_exceeded(e)) return;
-  // No block line: the limit is not the fault of a block.
-  e.act.cur_txn[tw::next_block] = 0.0;
-  run_error(e, " Program run time exceeds limit");
-}
-
-void look_at_run_time_limit(Engine& e) {
+void stop_if_run_time_exceeded(Engine& e) {
   e.run.limit_check_countdown = k_limit_check_interval;
-  if (e.ctl.java_mode) check_run_time_limit(e);
-}
-
-void look_at_run_time_limit_while_reading(void* engine) {
-  Engine& e = *static_cast<Engine*>(engine);
-  if (!e.run.in_event_loop) stop_if_run_time_exceeded(e);
-  else if (e.ctl.java_mode) check_run_time_limit(e);
+  if (!run_time_exceeded(e)) return;
+  write_error_message(e, " Program run time exceeds limit");
+  if (!e.run.in_event_loop) stop_program(e);
+  e.act.cur_txn[tw::next_block] = 0.0;
+  report_block_error(e);
 }
 
 void run_event_loop(Engine& e) {

@@ -536,16 +536,16 @@ namespace {
 // The report section a PRINT names by a letter (or the word ALL for the
 // whole report); 0 for any other word.
 int print_section(std::string_view word) {
-  if (word == "ALL") return 1;
+  if (word == "ALL") return print_sel::all;
   if (word.size() != 1) return 0;
   switch (word[0]) {
-    case 'N': return 2;  // block counts
-    case 'Q': return 3;  // queues
-    case 'S': return 4;  // storages
-    case 'T': return 5;  // tables
-    case 'X': return 6;  // savevalues
-    case 'C': return 7;  // the clock
-    case 'F': return 8;  // facilities
+    case 'N': return print_sel::block_counts;
+    case 'Q': return print_sel::queues;
+    case 'S': return print_sel::storages;
+    case 'T': return print_sel::tables;
+    case 'X': return print_sel::savevalues;
+    case 'C': return print_sel::clock;
+    case 'F': return print_sel::facilities;
     default: return 0;
   }
 }
@@ -618,8 +618,8 @@ bool check_print_block(Engine& e, int4& v, int4& a) {
   const int attribute = operand_length(e, su) > 0 ? print_attribute(e, su, kind, entity) : 0;
   if (attribute < 0) return false;
   if (attribute == 0) {
-    // A text alone (selector 8 + its row) or a report section.
-    const int sel = text ? (operand_length(e, 2) == 0 ? 8 + r : 0) : print_section(upper_operand(e, 1));
+    // A text alone (the selector of its row) or a report section.
+    const int sel = text ? (operand_length(e, 2) == 0 ? print_sel::text_row(r) : 0) : print_section(upper_operand(e, 1));
     if (sel == 0) {
       flag_error_without_hint(e, first.empty() ? " PRINT lacks legal operand" : " Illegal operand in PRINT statement");
       return false;
