@@ -196,6 +196,9 @@ static_assert(bc::searched < bc::count && block_code_info(bc::searched).code == 
 // pattern, so it never clashes with a label of the model.
 inline constexpr int4 k_preem_label_code = static_cast<int4>(0xF396F397u);
 
+// A block's code is kept in a 16-bit word (block_op).
+static_assert(bc::count <= std::numeric_limits<int2>::max());
+
 struct BlockTable {
   using I2 = std::array<int2, k_block_capacity + 1>;
   using I4 = std::array<int4, k_block_capacity + 1>;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "io/fixed_format.h"
+#include "model/code_placement.h"
 #include "model/engine.h"
 #include "runtime/builtin_programs.h"
 #include "runtime/event_loop.h"
@@ -36,7 +37,7 @@ int code_of(const Engine& e, int b) {
 // GENERATE block b has made the most transactions one may: under the
 // front end a warning and the GENERATE stops creating (false); on the
 // console it ends the run (the lines go to the report channel).
-[[gnu::noinline]] bool generate_maximum_reached(Engine& e, int b) {
+KELVO_COLD bool generate_maximum_reached(Engine& e, int b) {
   const int warning_unit = open_warning_unit(e);
   const int unit = e.ctl.java_mode ? warning_unit : e.rep.out_unit;
   if (e.ctl.java_mode) e.ch.write(unit, "** WARNING **");
@@ -99,7 +100,7 @@ inline void enter_block(Engine& e, int b, int code) {
 // A block whose routine this version does not have; codes outside 1..53
 // and the codes of control statements. Counted and traced as it is
 // entered, then the run stops.
-[[noreturn, gnu::noinline]] void refuse_block(Engine& e, int b, int code) {
+[[noreturn]] KELVO_COLD void refuse_block(Engine& e, int b, int code) {
   if (code >= 1) e.blocks.block_entries[ix(b)] += 1;
   if (e.run.trace_switch) write_trace_line(e, b, code, 0);
   if (const BlockCodeInfo& info = block_code_info(code);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "io/fixed_format.h"
+#include "model/code_placement.h"
 #include "model/engine.h"
 #include "runtime/block_dispatcher.h"
 #include "runtime/chain_index.h"
@@ -63,7 +64,7 @@ constexpr int4 k_limit_check_interval = 4096;
 
 // The batch of the records due at t (find_last_due_event), without a call
 // in the event loop.
-[[gnu::always_inline]] inline void open_due_batch(Engine& e, real4 t) {
+KELVO_HOT_INLINE void open_due_batch(Engine& e, real4 t) {
   TxnStore& s = e.txn;
   // Every record due: the batch is left as it is (the tail tells at once).
   const int tail = s.chain_tail[k_future_chain];
@@ -104,7 +105,7 @@ std::string plain_fixed(double v, int d) {
 // are rounded to the spacing of single-precision values at this clock (to
 // the WRN file under the front end, to the console otherwise). No number
 // changes.
-[[gnu::noinline]] void warn_coarse_clock(Engine& e) {
+KELVO_COLD void warn_coarse_clock(Engine& e) {
   RunState& r = e.run;
   r.coarse_clock_from = std::numeric_limits<real4>::infinity();
   const real4 c = r.clock;
