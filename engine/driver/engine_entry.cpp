@@ -22,7 +22,7 @@ void install_engine_hooks(Engine& e) {
   e.hooks.end_of_run_dialogue = &end_of_run_dialogue;
   e.hooks.call_builtin_program = &call_builtin_program;
   e.hooks.stop_if_run_time_exceeded = &stop_if_run_time_exceeded;
-  e.ch.watch_long_lines(e, e.hooks.stop_if_run_time_exceeded);
+  e.ch.watch_long_lines(e, &e.hooks.stop_if_run_time_exceeded);
 }
 
 ExitStatus run_engine(Engine& e) {

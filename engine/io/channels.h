@@ -96,15 +96,15 @@ class Channels {
   // stripped; at most k_max_line_keep characters are kept. A read on a
   // channel that is not open is an error.
   ReadStatus read_line(int unit, std::string& line);
-  // The engine's hook (an entry of its hook table, read at each call)
-  // called for each block of a file that a read passes over while it
-  // skips the rest of a long line, so that a line of gigabytes still lets
-  // the engine look at the clock; the hook may end the engine (its stop
-  // unwinds through the read). An empty hook does nothing.
+  // The entry of engine e's hook table, read at each call, that a read
+  // calls for each block of a file it passes over while it skips the rest
+  // of a long line, so that a line of gigabytes still lets the engine look
+  // at the clock; the hook may end the engine (its stop unwinds through
+  // the read). An empty hook does nothing.
   using LongLineHook = void (*)(Engine& e);
-  void watch_long_lines(Engine& e, const LongLineHook& hook) {
+  void watch_long_lines(Engine& e, const LongLineHook* hook) {
     hook_engine_ = &e;
-    long_line_hook_ = &hook;
+    long_line_hook_ = hook;
   }
 
   // Writes text and a line end. Text may hold record breaks ('\n').

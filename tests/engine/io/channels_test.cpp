@@ -55,7 +55,7 @@ TEST_F(ChannelsTest, SkippingALongLineCallsTheHook) {
   static int looks = 0;
   looks = 0;
   Channels::LongLineHook hook = nullptr;
-  ch.watch_long_lines(*engine, hook);
+  ch.watch_long_lines(*engine, &hook);
   hook = [](kelvo::Engine&) { ++looks; };
   ASSERT_TRUE(ch.open_read(20, path("long.txt")));
   std::string line;
