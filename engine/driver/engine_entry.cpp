@@ -21,10 +21,11 @@ void install_engine_hooks(Engine& e) {
   e.hooks.evaluate_expression = &eval_variable_1;
   e.hooks.end_of_run_dialogue = &end_of_run_dialogue;
   e.hooks.call_builtin_program = &call_builtin_program;
-  e.ch.watch_skipping(&look_at_run_time_limit_while_reading, &e);
+  e.hooks.stop_if_run_time_exceeded = &stop_if_run_time_exceeded;
+  e.ch.watch_long_lines(e, &e.hooks.stop_if_run_time_exceeded);
 }
 
-int run_engine(Engine& e) {
+ExitStatus run_engine(Engine& e) {
   install_engine_hooks(e);
   try {
     main_program(e);
@@ -33,10 +34,10 @@ int run_engine(Engine& e) {
   }
   e.ch.close_all();
   // Lost output or a refused work file is not success.
-  return e.ch.output_lost() || e.ctl.work_file_refused ? 2 : 0;
+  return e.ch.output_lost() || e.ctl.work_file_refused ? ExitStatus::output_lost : ExitStatus::success;
 }
 
-int run_engine_process() {
+ExitStatus run_engine_process() {
   std::ios::sync_with_stdio(false);
   std::cin.tie(&std::cout);
   // Default-initialised, not value-initialised: the large run-time tables

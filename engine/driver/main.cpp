@@ -11,5 +11,5 @@ int main() {
   // output, instead of the signal ending the process on the spot.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
-  return kelvo::run_engine_process();
+  return static_cast<int>(kelvo::run_engine_process());
 }

@@ -398,7 +398,7 @@ class Rewriter {
       case generate:
         out(copy_line(s));
         ++segment_;
-        if (segment_ > k_anim_segment_limit) statement_error(s, " Too many GENERATE blocks for automatic animation");
+        if (segment_ > k_anim_segment_limit) statement_error(s, too_many<"GENERATE blocks for automatic animation">());
         {
           // FIGd labels the creation line (its entry count numbers the
           // objects) and names the segment's class.
@@ -593,7 +593,7 @@ std::string_view animated_copy_refusal(const Engine& e) {
   if (segments > 0 && object_parameters(model_names(a), segments, reserved_parameters(a)).empty()) {
     return " No free parameter for automatic animation";
   }
-  if (copy_special_statements(a) > k_spec_limit) return " Too many blocks and branches for animation";
+  if (copy_special_statements(a) > k_spec_limit) return too_many<"blocks and branches for animation">();
   return {};
 }
 

@@ -16,6 +16,10 @@
 
 #include "io/fixed_format.h"
 
+namespace kelvo {
+struct Engine;  // reached only through the hook a read calls
+}  // namespace kelvo
+
 namespace kelvo::io {
 
 inline constexpr int k_console_in = 5;
@@ -92,12 +96,16 @@ class Channels {
   // stripped; at most k_max_line_keep characters are kept. A read on a
   // channel that is not open is an error.
   ReadStatus read_line(int unit, std::string& line);
-  // Called with `context` for each block of a file that a read passes
-  // over while it skips the rest of a long line, so that a line of
-  // gigabytes still lets the caller look at the clock; the watch may end
-  // the engine (its stop unwinds through the read).
-  using SkipWatch = void (*)(void* context);
-  void watch_skipping(SkipWatch watch, void* context);
+  // The entry of engine e's hook table, read at each call, that a read
+  // calls for each block of a file it passes over while it skips the rest
+  // of a long line, so that a line of gigabytes still lets the engine look
+  // at the clock; the hook may end the engine (its stop unwinds through
+  // the read). An empty hook does nothing.
+  using LongLineHook = void (*)(Engine& e);
+  void watch_long_lines(Engine& e, const LongLineHook* hook) {
+    hook_engine_ = &e;
+    long_line_hook_ = hook;
+  }
 
   // Writes text and a line end. Text may hold record breaks ('\n').
   // A write to a channel that is not open writes nothing and returns
@@ -165,8 +173,8 @@ class Channels {
   bool console_failed_ = false;
   std::vector<std::string> lost_paths_;  // files already named as lost
   std::string last_console_line_;
-  SkipWatch skip_watch_ = nullptr;
-  void* skip_context_ = nullptr;
+  Engine* hook_engine_ = nullptr;
+  const LongLineHook* long_line_hook_ = nullptr;
 };
 
 }  // namespace kelvo::io

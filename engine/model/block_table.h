@@ -5,6 +5,7 @@
 // is unused, so block numbers from the model text index them directly.
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "model/limits.h"
@@ -195,6 +196,15 @@ static_assert(bc::searched < bc::count && block_code_info(bc::searched).code == 
 // PREEM: in the model, printed as "PREEM:"). No packed name has this bit
 // pattern, so it never clashes with a label of the model.
 inline constexpr int4 k_preem_label_code = static_cast<int4>(0xF396F397u);
+
+// A block's code and the number a translator table gave the block (its
+// station, queue, table, condition, WAITIF list, GENERATE, TERMINATE,
+// LET row, special statement ...) are kept in 16-bit words (block_op,
+// block_arg).
+static_assert(bc::count <= std::numeric_limits<int2>::max());
+static_assert(std::max({k_station_limit, k_queue_limit, k_table_limit, k_condition_limit, k_waitif_entry_limit,
+                        k_generate_limit, k_terminate_limit, k_let_limit, k_spec_limit, k_goto_limit, k_split_limit,
+                        k_minmax_limit, k_minmax2_limit, k_savevalue_limit}) <= std::numeric_limits<int2>::max());
 
 struct BlockTable {
   using I2 = std::array<int2, k_block_capacity + 1>;

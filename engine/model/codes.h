@@ -45,6 +45,21 @@ inline constexpr int4 k_sna_units = -100;
 // result word says which (1 entered, -1 refused).
 inline constexpr int4 k_try_units = -101;
 
+// What a PRINT without an attribute writes (its block's operand): a
+// section of the standard report, or the stored text of a row alone.
+namespace print_sel {
+inline constexpr int all = 1;           // the whole report
+inline constexpr int block_counts = 2;  // N
+inline constexpr int queues = 3;        // Q
+inline constexpr int storages = 4;      // S
+inline constexpr int tables = 5;        // T
+inline constexpr int savevalues = 6;    // X
+inline constexpr int clock = 7;         // C
+inline constexpr int facilities = 8;    // F, the last section
+// The stored text of PRINT text row r (r >= 1), above every section.
+constexpr int text_row(int r) { return facilities + r; }
+}  // namespace print_sel
+
 // Kinds of the operands of a time pair (GENERATE and ADVANCE A and B).
 namespace tkind {
 inline constexpr int constant_pair = -1;  // both constants, stored as (A - B, 2B)

@@ -128,6 +128,7 @@ struct FunctionTables {
   std::array<real8, k_function_limit + 1> fn_part_scale{};
   std::array<std::array<int2, k_function_parts>, k_function_limit + 1> fn_first_point{};
 };
+static_assert(k_function_point_limit <= std::numeric_limits<int2>::max(), "fn_first_point holds a point index in 16 bits");
 
 // The part of function f's x range that holds x, in 0 .. k_function_parts-1
 // (an x above the range in the last part), or -1 below the range (and for

@@ -29,6 +29,10 @@ struct EngineHooks {
   // statement k (the translator runs the programs of a special statement
   // before the first GENERATE at once).
   void (*call_builtin_program)(Engine& e, int n, ProgramArgs& args, int k) = nullptr;
+  // Run-time: under the front end, once the run-time limit is past, the
+  // message and the stop (called by the statement reader and, through the
+  // channels, by a read that skips the rest of a very long line).
+  void (*stop_if_run_time_exceeded)(Engine& e) = nullptr;
   // A user program of the program list file, by its number among them
   // (program number less 36), with the argument list it may change. An
   // installation fills it; left empty, the call does nothing.

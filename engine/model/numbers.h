@@ -35,6 +35,20 @@ inline int4 trunc_i32(double v) {
   return static_cast<int4>(v);
 }
 
+// The nudges added to a real value before it is truncated. A whole number
+// that a real word holds (an entity number or count kept in a
+// transaction parameter) may lie a hair below it after arithmetic in
+// single precision; k_whole_number_nudge, far below the step between two
+// whole numbers, lifts it back so that the truncation still gives it. A
+// weight is rounded to the nearest whole number with an exact half going
+// down: k_round_half_down_nudge, just under a half, is added before the
+// truncation, at the precision of the value it is added to.
+inline constexpr double k_whole_number_nudge = 0.0001;
+inline constexpr double k_round_half_down_nudge = 0.4999;
+// In single precision the nudge is the nearest float to the same decimal.
+inline constexpr real4 k_round_half_down_nudge4 = static_cast<real4>(k_round_half_down_nudge);
+static_assert(k_round_half_down_nudge4 == 0.4999f);
+
 // Nearest integer, halves away from zero, saturating.
 inline int4 nint(double v) { return trunc_i32(v < 0 ? v - 0.5 : v + 0.5); }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "io/fixed_format.h"
+#include "model/code_placement.h"
 #include "model/engine.h"
 #include "runtime/builtin_programs.h"
 #include "runtime/event_loop.h"
@@ -57,7 +58,7 @@ inline bool transaction_left_active_chain(const Engine& e) { return e.act.cur_tx
 // GENERATE block b has made the most transactions one may: under the
 // front end a warning and the GENERATE stops creating (false); on the
 // console it ends the run (the lines go to the report channel).
-[[gnu::noinline]] bool generate_maximum_reached(Engine& e, int b) {
+KELVO_COLD bool generate_maximum_reached(Engine& e, int b) {
   const int warning_unit = open_warning_unit(e);
   const int unit = e.ctl.java_mode ? warning_unit : e.rep.out_unit;
   if (e.ctl.java_mode) e.ch.write(unit, "** WARNING **");
@@ -128,7 +129,7 @@ inline void enter_block(Engine& e, int b, int code) {
 // A block whose routine this version does not have; codes outside 1..53
 // and the codes of control statements. Counted and traced as it is
 // entered, then the run stops.
-[[noreturn, gnu::noinline]] void refuse_block(Engine& e, int b, int code) {
+[[noreturn]] KELVO_COLD void refuse_block(Engine& e, int b, int code) {
   if (code >= 1) e.blocks.block_entries[ix(b)] += 1;
   if (e.run.trace_switch) write_trace_line(e, b, code, 0);
   if (const BlockCodeInfo& info = block_code_info(code);
@@ -220,7 +221,7 @@ inline NextBlock priority_step(Engine& e, int b, int code) {
 }
 
 // Block b, of block code `code`, is run.
-[[gnu::always_inline]] inline NextBlock run_block(Engine& e, int b, int code) {
+KELVO_HOT_INLINE NextBlock run_block(Engine& e, int b, int code) {
   switch (code) {
     case bc::generate: return generate_step(e, b);
     case bc::advance: return step_then_leave<advance_block>(e, b, code);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "io/fixed_format.h"
+#include "model/code_placement.h"
 #include "model/engine.h"
 #include "runtime/block_dispatcher.h"
 #include "runtime/chain_index.h"
@@ -63,7 +64,7 @@ constexpr int4 k_limit_check_interval = 4096;
 
 // The batch of the records due at t (find_last_due_event), without a call
 // in the event loop.
-[[gnu::always_inline]] inline void open_due_batch(Engine& e, real4 t) {
+KELVO_HOT_INLINE void open_due_batch(Engine& e, real4 t) {
   TxnStore& s = e.txn;
   // Every record due: the batch is left as it is (the tail tells at once).
   const int tail = s.chain_tail[k_future_chain];
@@ -104,7 +105,7 @@ std::string plain_fixed(double v, int d) {
 // are rounded to the spacing of single-precision values at this clock (to
 // the WRN file under the front end, to the console otherwise). No number
 // changes.
-[[gnu::noinline]] void warn_coarse_clock(Engine& e) {
+KELVO_COLD void warn_coarse_clock(Engine& e) {
   RunState& r = e.run;
   r.coarse_clock_from = std::numeric_limits<real4>::infinity();
   const real4 c = r.clock;
@@ -126,22 +127,13 @@ std::string plain_fixed(double v, int d) {
 
 void find_last_due_event(Engine& e, real4 t) { open_due_batch(e, t); }
 
-void check_run_time_limit(Engine& e) {
-  if (!run_time_exceeded(e)) return;
-  // No block line: the limit is not the fault of a block.
-  e.act.cur_txn[tw::next_block] = 0.0;
-  run_error(e, " Program run time exceeds limit");
-}
-
-void look_at_run_time_limit(Engine& e) {
+void stop_if_run_time_exceeded(Engine& e) {
   e.run.limit_check_countdown = k_limit_check_interval;
-  if (e.ctl.java_mode) check_run_time_limit(e);
-}
-
-void look_at_run_time_limit_while_reading(void* engine) {
-  Engine& e = *static_cast<Engine*>(engine);
-  if (!e.run.in_event_loop) stop_if_run_time_exceeded(e);
-  else if (e.ctl.java_mode) check_run_time_limit(e);
+  if (!run_time_exceeded(e)) return;
+  write_error_message(e, " Program run time exceeds limit");
+  if (!e.run.in_event_loop) stop_program(e);
+  e.act.cur_txn[tw::next_block] = 0.0;
+  report_block_error(e);
 }
 
 void run_event_loop(Engine& e) {

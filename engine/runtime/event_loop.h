@@ -9,22 +9,21 @@ namespace kelvo {
 
 void run_event_loop(Engine& e);
 void find_last_due_event(Engine& e, real4 t);
-// Ends the run (" Program run time exceeds limit", the report, the stop)
-// when more seconds than the limit have passed since the engine started.
-void check_run_time_limit(Engine& e);
+// Under the front end, once the run-time limit is past (run_time_exceeded):
+// " Program run time exceeds limit" and the stop. In a run the run ends
+// with its report and no block line (the limit is not the fault of a
+// block); elsewhere (a model or a file being read) the engine stops. The
+// statement reader and a read that skips a very long line reach it
+// through the hook table.
+void stop_if_run_time_exceeded(Engine& e);
 
 // One step of a run's work: an event, a block entry, a test of a waiting
-// condition. Under the front end the run-time limit is looked at every few
-// thousand steps, so neither a transaction looping through blocks that
-// take no time nor a long scan of waiters outruns it.
-void look_at_run_time_limit(Engine& e);
+// condition. Reading the clock costs more than a step, so the steps count
+// down and the limit is looked at every few thousand of them: neither a
+// transaction looping through blocks that take no time nor a long scan of
+// waiters outruns it.
 inline void count_run_step(Engine& e) {
-  if (--e.run.limit_check_countdown <= 0) look_at_run_time_limit(e);
+  if (--e.run.limit_check_countdown <= 0) stop_if_run_time_exceeded(e);
 }
-
-// A read skipping the rest of a very long line looks at the run-time limit
-// (the channels' skip watch, for the engine `engine`): in a run the run
-// ends with its report, elsewhere the engine stops.
-void look_at_run_time_limit_while_reading(void* engine);
 
 }  // namespace kelvo

@@ -156,7 +156,7 @@ real4 make_run(Engine& e, int k, int n, int alternatives, real4 v) {
 }
 
 [[noreturn]] void too_many_runs(Engine& e) {
-  write_error_message(e, " Too many runs demanded");
+  write_error_message(e, too_many<"runs demanded">());
   stop_program(e);
 }
 

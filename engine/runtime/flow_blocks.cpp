@@ -53,7 +53,7 @@ int address_block(Engine& e, int4 target) { return target < 0 ? function_value_e
 // Family numbers: SPLIT gives one to a transaction that has none.
 int take_family(Engine& e) {
   auto& fam = e.fam;
-  if (fam.free_count < 1) run_error(e, " Too many ASSEMBLE families in use at one time");
+  if (fam.free_count < 1) run_error(e, too_many<"ASSEMBLE families in use at one time">());
   const int f = fam.free_stack[ix(fam.free_count)];
   fam.free_count -= 1;
   fam.family_free[ix(f)] = false;

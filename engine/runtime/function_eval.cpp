@@ -9,6 +9,7 @@
 
 #include "io/fixed_format.h"
 #include "model/elementary_functions.h"
+#include "model/code_placement.h"
 #include "model/engine.h"
 #include "runtime/operand_eval.h"
 #include "runtime/random_streams.h"
@@ -54,7 +55,7 @@ real8 argument_value(Engine& e, int f, int level) {
 
 // x lies above the last point of function f (n points): the message, its
 // hints, and the stop.
-[[noreturn, gnu::cold, gnu::noinline]] void stop_above_points(Engine& e, int f, int n) {
+[[noreturn]] KELVO_COLD void stop_above_points(Engine& e, int f, int n) {
   const auto& xs = e.ent.fn.function_x[ix(f)];
   const real4 top = n >= 1 ? xs[ix(n)] : 0.0f;
   const int unit = open_error_unit(e);
@@ -69,7 +70,7 @@ real8 argument_value(Engine& e, int f, int level) {
 
 // x lies below the first point of continuous function f: the message,
 // its hints, and the stop.
-[[noreturn, gnu::cold, gnu::noinline]] void stop_below_points(Engine& e, int f, real8 x) {
+[[noreturn]] KELVO_COLD void stop_below_points(Engine& e, int f, real8 x) {
   const int unit = open_error_unit(e);
   e.ch.write(unit, io::Rec().lit(" x value of (continuous) function ").lit(function_name_text(e, f)).lit(" below lower limit"));
   if (x == 0.0) {

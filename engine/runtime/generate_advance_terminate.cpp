@@ -4,6 +4,7 @@
 // termination count down. Times are single precision throughout.
 #include "runtime/generate_advance_terminate.h"
 
+#include "model/code_placement.h"
 #include "model/engine.h"
 #include "runtime/block_dispatcher.h"
 #include "runtime/flow_blocks.h"
@@ -52,7 +53,7 @@ real4 time_operand(Engine& e, real4 value, int kind) {
 }
 
 // Time from a row of a time table.
-[[gnu::always_inline]] inline real4 time_of_pair(Engine& e, real4 a, real4 b, real4 kind_a, real4 kind_b) {
+KELVO_HOT_INLINE real4 time_of_pair(Engine& e, real4 a, real4 b, real4 kind_a, real4 kind_b) {
   // A negative kind of A (tkind::constant_pair): both constants, stored
   // as (A - B, 2B).
   if (kind_a < 0.0f) {
@@ -68,7 +69,7 @@ real4 time_operand(Engine& e, real4 value, int kind) {
   return (r1 - r2) + (2.0f * r2) * u;
 }
 
-[[gnu::always_inline]] inline real4 interval_of_generate(Engine& e, int g) {
+KELVO_HOT_INLINE real4 interval_of_generate(Engine& e, int g) {
   const auto& row = e.ent.gen.generate_time_table[ix(g)];
   return time_of_pair(e, row[1], row[2], row[3], row[4]);
 }

@@ -97,7 +97,7 @@ void check_parameter_index(Engine& e, int kind, int& index) {
 real4 operand_index_value(Engine& e, int kind, int& index) {
   if (kind == opnd::constant) return static_cast<real4>(index);
   if (kind < 0) {
-    index = trunc_i32(parameter_value(e, index) + 0.0001);
+    index = trunc_i32(parameter_value(e, index) + k_whole_number_nudge);
     if (index < 1) {
       write_error_line(e, io::Rec().i(index, 4).lit(" = illegal value of parameter").str());
       run_error(e, io::Rec().lit(" Is parameter name correct?"));
@@ -414,7 +414,7 @@ void input_savevalues(Engine& e, real4* v) {
     if (k < 20) {
       e.ev.input_keep[ix(k)] = v[1];
     } else {
-      flag_statement_error(e, " Too many savevalues read in");
+      flag_statement_error(e, too_many<"savevalues read in">());
     }
   }
 }

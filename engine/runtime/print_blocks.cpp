@@ -223,40 +223,37 @@ void print_block(Engine& e, int b, int code) {
 void execute_print_block(Engine& e, int b) {
   const PrintCode p = decode_print_code(e.blocks.block_opnd[ix(b)]);
   // Row 0: the attribute has no text in front of it.
-  if (p.row > 0) print_entity_statistics(e, p.row + 8);
+  if (p.row > 0) print_entity_statistics(e, print_sel::text_row(p.row));
   format_sna_text(e, p.kind, e.blocks.block_arg[ix(b)]);
 }
 
 void print_entity_statistics(Engine& e, int sel) {
   if (output_skipped(e)) return;
   const real4 relative = e.run.clock - e.run.reset_time;
-  if (sel < 8) report_pause(e);
-  int row = 0;
-  if (sel > 8) {
-    row = sel - 8;
-    if (stored_text_length(e, row) > 0) {
-      // A text printed in front of the next attribute value.
-      if (e.rep.print_state) two_texts_in_a_row(e);
-      e.rep.print_state = true;
-      e.prt.waiting_row = row;
-      return;
-    }
-    sel = 9;
+  if (sel < print_sel::facilities) report_pause(e);
+  const bool text = sel > print_sel::facilities;
+  const int row = text ? sel - print_sel::text_row(0) : 0;
+  if (text && stored_text_length(e, row) > 0) {
+    // A text printed in front of the next attribute value.
+    if (e.rep.print_state) two_texts_in_a_row(e);
+    e.rep.print_state = true;
+    e.prt.waiting_row = row;
+    return;
   }
   {
     // Under the front end a section that a PRINT asks for goes to the
     // PRINT result file, in the order of the PRINTs; the section files
     // keep the report of the end of the run.
-    PrintSectionOutput to_result_file(e, sel != 9);
-    switch (sel) {
-      case 2: report_block_counts(e, 0, false, false); break;
-      case 3: report_queue_section(e); break;
-      case 4: report_station_section(e, false, true); break;
-      case 5: report_table_section(e); break;
-      case 6: report_savevalue_section(e); break;
-      case 7: write_clock_lines(e, relative, e.run.clock, false, false); break;
-      case 8: report_station_section(e, true, false); [[fallthrough]];
-      case 9:
+    PrintSectionOutput to_result_file(e, !text);
+    switch (text ? print_sel::text_row(1) : sel) {
+      case print_sel::block_counts: report_block_counts(e, 0, false, false); break;
+      case print_sel::queues: report_queue_section(e); break;
+      case print_sel::storages: report_station_section(e, false, true); break;
+      case print_sel::tables: report_table_section(e); break;
+      case print_sel::savevalues: report_savevalue_section(e); break;
+      case print_sel::clock: write_clock_lines(e, relative, e.run.clock, false, false); break;
+      case print_sel::facilities: report_station_section(e, true, false); [[fallthrough]];
+      case print_sel::text_row(1):  // any text row: the row is known
         append_stored_text(e, row);
         end_print_line(e);
         break;
@@ -266,7 +263,7 @@ void print_entity_statistics(Engine& e, int sel) {
   // A section opens, writes and closes files: far more work than the step
   // it counts as, so the run-time limit is looked at after each one (the
   // run's own report then goes to the section files again).
-  if (sel != 9) look_at_run_time_limit(e);
+  if (!text) stop_if_run_time_exceeded(e);
 }
 
 void format_sna_text(Engine& e, int cls, int index) {

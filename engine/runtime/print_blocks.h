@@ -22,9 +22,8 @@ PrintCode decode_print_code(int4 v);
 void print_block(Engine& e, int b, int code);
 // The attribute forms (47, 48): the text, then the attribute.
 void execute_print_block(Engine& e, int b);
-// One report section by selector (1 all, 2 block counts, 3 queues, 4
-// storages, 5 tables, 6 savevalues, 7 clock, 8 facilities; 8 + r the
-// stored text of row r).
+// One report section by selector (print_sel: a section, or the stored
+// text of a row).
 void print_entity_statistics(Engine& e, int sel);
 // Attribute code, entity and value of operand kind `cls` and index into
 // the report line (cls < 0: the entity number is in parameter `index`).

@@ -24,7 +24,7 @@ namespace {
 
 // A queue number from the block tables, checked before it indexes.
 int checked_queue(Engine& e, int q) {
-  if (q < 1 || q > k_queue_limit) run_error(e, " Too many queues used");
+  if (q < 1 || q > k_queue_limit) run_error(e, too_many<"queues used">());
   return q;
 }
 
@@ -49,7 +49,7 @@ void keep_queue_entry(Engine& e, int q, real4 clock) {
   } else if (s.fresh <= k_queue_stay_limit) {
     n = s.fresh++;
   } else {
-    run_error(e, " Too many queue entries not yet departed");
+    run_error(e, too_many<"queue entries not yet departed">());
   }
   s.stay[ix(n)] = QueueStay{q, clock, e.act.cur_marks.queue_stays};
   e.act.cur_marks.queue_stays = n;
@@ -86,13 +86,13 @@ bool in_qtable_queue(const Engine& e) {
 
 int queue_number_from_parameter(Engine& e, int q) {
   int p = -q;
-  if (p > k_indirect_parameter) p = trunc_i32(param_word(e, p - k_indirect_parameter) + 0.0001);
+  if (p > k_indirect_parameter) p = trunc_i32(param_word(e, p - k_indirect_parameter) + k_whole_number_nudge);
   int n = trunc_i32(param_word(e, p));
   if (n <= 0) run_error(e, " Parameter has illegal negative or 0 value");
   n = queue_index_of_number(e.ent, n);
   auto& qt = e.ent.q;
   if (n > qt.queue_count) {
-    if (n > k_queue_limit) run_error(e, " Too many queues used");
+    if (n > k_queue_limit) run_error(e, too_many<"queues used">());
     for (int k = qt.queue_count + 1; k <= n; ++k) {
       qt.queue_name[ix(k)] = numeric_name_key(std::min(queue_number_of_index(e.ent, k), 999));
       // A QTABLE may name the new queue by its number.
@@ -172,13 +172,13 @@ void record_value_extremes(Engine& e, int b) {
   if (code >= 0) {
     w = code;
   } else if (code > -savevalue_max) {
-    w = trunc_i32(e.ent.sv.savevalue_value[ix(-code)] + 0.4999);
+    w = trunc_i32(e.ent.sv.savevalue_value[ix(-code)] + k_round_half_down_nudge);
   } else if (code > -10000) {
     int index = -code - savevalue_max;
-    w = trunc_i32(operand_index_value(e, opnd::variable, index) + 0.4999f);
+    w = trunc_i32(operand_index_value(e, opnd::variable, index) + k_round_half_down_nudge4);
   } else {
     int index = -(code + 10000);
-    w = trunc_i32(operand_index_value(e, opnd::parameter, index) + 0.4999f);
+    w = trunc_i32(operand_index_value(e, opnd::parameter, index) + k_round_half_down_nudge4);
   }
   int index = e.ent.tab.table_arg_value[ix(t)];
   const real4 x = operand_index_value(e, e.ent.tab.table_arg_kind[ix(t)], index);

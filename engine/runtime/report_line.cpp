@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "io/fixed_format.h"
@@ -112,6 +113,12 @@ void put_int_field(Engine& e, int4 n_in, int w) {
   check_line_room(e, r.out_col);
   r.million_mode = false;
 }
+
+// The decimals a PRINT may ask for are all significant in a single-
+// precision value, and a value below the millions' threshold (10^9) has
+// a whole part, even rounded up, that fits a 32-bit word.
+static_assert(k_print_decimals_max <= std::numeric_limits<real4>::digits10);
+static_assert(1'000'000'000 < std::numeric_limits<int4>::max());
 
 void put_real_field(Engine& e, real4 x, int w, int d) {
   ReportState& r = e.rep;

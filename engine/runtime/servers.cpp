@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "io/fixed_format.h"
+#include "model/code_placement.h"
 #include "model/engine.h"
 #include "runtime/operand_eval.h"
 #include "runtime/queues_tables.h"
@@ -84,7 +85,7 @@ int checked_station(Engine& e, int s) {
 }
 
 // The station of block b: its A operand, or the station a parameter names.
-[[gnu::always_inline]] inline int block_station(Engine& e, int b) {
+KELVO_HOT_INLINE int block_station(Engine& e, int b) {
   const int s = e.blocks.block_arg[ix(b)];
   return s < 0 ? seize_release_block(e, s, e.blocks.block_op[ix(b)]) : checked_station(e, s);
 }
@@ -279,7 +280,7 @@ void send_holder(Engine& e, int b, int to) {
 // The active transaction enters station s with n units: contents,
 // entries, maximum and time integral. A waiter released for its retry
 // leaves the station's implicit queue; a first try passes through it.
-[[gnu::always_inline]] inline void admit(Engine& e, int s, int n, int queue, bool retry) {
+KELVO_HOT_INLINE void admit(Engine& e, int s, int n, int queue, bool retry) {
   auto& srv = e.srv;
   srv.station_contents.add(ix(s), n, e.changes);
   const int4 contents = srv.station_contents[ix(s)];
@@ -300,7 +301,7 @@ void send_holder(Engine& e, int b, int to) {
 // After an entry: the WAITIF waiters of the station are tested again, a
 // facility records its holder and a try entry its result. An entry into a
 // station that a try entry refused before holds units there again.
-[[gnu::always_inline]] inline void finish_entry(Engine& e, int s, bool records_holder, bool try_entry) {
+KELVO_HOT_INLINE void finish_entry(Engine& e, int s, bool records_holder, bool try_entry) {
   retest_waitif(e, s);
   if (records_holder && holders_kept(e)) add_held(e, e.act.cur_marks, s, 0);
   if (try_entry) {
@@ -406,7 +407,7 @@ void resume_preempted_holder(Engine& e, int s, int p) {
 // the time integral. False when the active transaction gives nothing
 // back: a try entry of the station let it pass without taking it (which
 // this exit settles).
-[[gnu::always_inline]] inline bool give_back_units(Engine& e, int b, int s) {
+KELVO_HOT_INLINE bool give_back_units(Engine& e, int b, int s) {
   auto& srv = e.srv;
   if (refused_at(e, s)) {
     set_try_result(e, 0.0);
@@ -430,8 +431,8 @@ int seize_release_block(Engine& e, int s, int code) {
     return cur[ix(parameter_word(p))];
   };
   int p = -s;
-  if (p > k_indirect_parameter) p = trunc_i32(param_value(p - k_indirect_parameter) + 0.0001);
-  int n = trunc_i32(param_value(p) + 0.0001);
+  if (p > k_indirect_parameter) p = trunc_i32(param_value(p - k_indirect_parameter) + k_whole_number_nudge);
+  int n = trunc_i32(param_value(p) + k_whole_number_nudge);
   if (n <= 0) {
     const bool named = p >= 1 && p <= k_pname_limit && e.ent.par.pname_code[ix(p)] != 0;
     if (named) run_error(e, io::Rec().lit(" Illegal value in parameter P$").lit(packed_name_text(e, e.ent.par.pname_code[ix(p)])));

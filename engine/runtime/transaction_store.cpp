@@ -11,6 +11,7 @@
 #include "runtime/chain_index.h"
 
 #include "io/fixed_format.h"
+#include "model/code_placement.h"
 #include "model/engine.h"
 #include "runtime/event_loop.h"
 #include "runtime/generate_advance_terminate.h"
@@ -191,7 +192,7 @@ int next_block_code(const Engine& e, double next_word) {
 // transaction's words into it; its move time is `move_time`, the move time
 // word rounded to single precision (given by the caller, which has it at
 // hand, so that the filing need not wait to read it back).
-[[gnu::always_inline]] inline int take_free_record(Engine& e, int chain, real4 move_time) {
+KELVO_HOT_INLINE int take_free_record(Engine& e, int chain, real4 move_time) {
   TxnStore& t = e.txn;
   if (t.free_head <= 0 || !chain_ok(e, chain) || t.chain_size[ix(chain)] < 0) report_transaction_overflow(e, StoreError::no_free_record);
   const int record = t.free_head;
@@ -222,7 +223,7 @@ int next_block_code(const Engine& e, double next_word) {
 
 // Takes `record` off `chain` (its links, its place in the chain's index and
 // the chain's count); the record itself is left as it is.
-[[gnu::always_inline]] inline void take_off_chain(Engine& e, int record, int chain) {
+KELVO_HOT_INLINE void take_off_chain(Engine& e, int record, int chain) {
   TxnStore& t = e.txn;
   const int before = t.txn_prev[ix(record)];
   const int after = t.txn_next[ix(record)];
@@ -315,7 +316,7 @@ namespace {
 
 // Files `record`, taken for `chain` with move time `move_time`, in the
 // chain's order.
-[[gnu::always_inline]] inline void file_in_order(Engine& e, int chain, int record, real4 move_time) {
+KELVO_HOT_INLINE void file_in_order(Engine& e, int chain, int record, real4 move_time) {
   TxnStore& t = e.txn;
   const real4 time = chain == k_future_chain ? move_time : 0.0f;
   const real8 pr = t.txn_priority[ix(record)];
@@ -355,7 +356,7 @@ namespace {
 }
 
 // Files `record`, taken for the future-events chain, in the batch due now.
-[[gnu::always_inline]] inline void file_due_now(Engine& e, int record) {
+KELVO_HOT_INLINE void file_due_now(Engine& e, int record) {
   TxnStore& t = e.txn;
   if (t.chain_head[k_future_chain] == 0) {
     t.txn_prev[ix(record)] = 0;
@@ -527,7 +528,7 @@ namespace {
 
 // Takes `record`, checked to be on `chain`, out of it into the active
 // transaction and frees it.
-[[gnu::always_inline]] inline void unlink_checked(Engine& e, int record, int chain) {
+KELVO_HOT_INLINE void unlink_checked(Engine& e, int record, int chain) {
   TxnStore& t = e.txn;
   const real4* w = &t.txn_pool[ix(record_base_word(e, record))];
   real8* c = e.act.cur_txn.data();
@@ -620,7 +621,7 @@ void start_run_transactions(Engine& e) {
   e.run.preemption_happened = false;
   const int n = parameter_word(e.ent.par.param_count);
   if (e.ent.par.param_count < 0 || n + 1 > k_max_txn_words) {
-    write_error_message(e, " Too many parameters");
+    write_error_message(e, too_many<"parameters">());
     stop_program(e);
   }
   t.txn_words = n;

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "io/fixed_format.h"
+#include "model/code_placement.h"
 #include "model/engine.h"
 #include "runtime/block_dispatcher.h"
 #include "runtime/event_loop.h"
@@ -53,7 +54,7 @@ bool kind_holds(const Engine& e, int s, int kind) {
 }
 
 // The staggering entry of WAITIF block b (0: none).
-[[gnu::always_inline]] inline int stagger_entry(const Engine& e, int b) {
+KELVO_HOT_INLINE int stagger_entry(const Engine& e, int b) {
   if (!block_ok(e, b)) return 0;
   const int code = e.blocks.block_op[ix(b)];
   if (code != bc::waitif && code != bc::waitif_station && code != bc::waitif_retest) return 0;
@@ -70,7 +71,7 @@ int station_entry(Engine& e, int b) {
   const WaitifEntry& w = t.waitif[ix(i)];
   if (w.param == 0) return i;
   const int p = w.param;
-  const int s = has_parameter(e, p) ? trunc_i32(e.act.cur_txn[ix(parameter_word(p))] + 0.0001) : 0;
+  const int s = has_parameter(e, p) ? trunc_i32(e.act.cur_txn[ix(parameter_word(p))] + k_whole_number_nudge) : 0;
   if (s < 1 || s > t.param_range) run_error(e, io::Rec().lit(" Illegal value in parameter ").i(p, 2));
   return w.param_base + s;
 }
@@ -215,7 +216,7 @@ void pass_or_wait_transaction(Engine& e, int b, int i) {
 // ---- The chain of the comparing WAITIF blocks
 
 // The condition entry that record r waits on (0: none).
-[[gnu::always_inline]] inline int waiter_entry(const Engine& e, int r) {
+KELVO_HOT_INLINE int waiter_entry(const Engine& e, int r) {
   const int b = trunc_i32(record_word(e, r, tw::next_block));
   if (!block_ok(e, b) || e.blocks.block_op[ix(b)] != bc::waitif_retest) return 0;
   const int i = e.blocks.block_arg[ix(b)];

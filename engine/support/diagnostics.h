@@ -4,6 +4,8 @@
 // a line of two blanks and the statement indented by three columns.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "io/fixed_text.h"
@@ -33,8 +35,32 @@ void statement_error(Engine& e, std::string_view message, ErrorEffect effect);
 void report_statement_error(Engine& e, std::string_view message);
 void flag_statement_error(Engine& e, std::string_view message);
 void flag_error_without_hint(Engine& e, std::string_view message);
+// The message of a table that is full: " Too many " and what ran out, as
+// in too_many<"queues used">(). Every capacity message is made here, so
+// that all read alike; the text is put together when the engine is
+// compiled and kept for the whole process (nothing is allocated, and a
+// caller may keep the view).
+template <std::size_t N>
+struct MessageWords {
+  char text[N]{};
+  constexpr MessageWords(const char (&words)[N]) {  // NOLINT: a literal converts
+    for (std::size_t i = 0; i < N; ++i) text[i] = words[i];
+  }
+};
+template <MessageWords what>
+std::string_view too_many() {
+  static constexpr std::string_view lead = " Too many ";
+  static constexpr auto message = [] {
+    std::array<char, lead.size() + sizeof(what.text) - 1> m{};
+    for (std::size_t i = 0; i < lead.size(); ++i) m[i] = lead[i];
+    for (std::size_t i = 0; i + 1 < sizeof(what.text); ++i) m[lead.size() + i] = what.text[i];
+    return m;
+  }();
+  return {message.data(), message.size()};
+}
+
 // The next slot of a 1-based table: count + 1 (count raised), or 0 with
-// the count unchanged after its " Too many ..." message.
+// the count unchanged after its message (too_many, as a rule).
 int take_slot(Engine& e, int4& count, int capacity, std::string_view message, ErrorEffect effect);
 // The " Error in next statement" report of the statement syntax checks.
 void write_statement_error(Engine& e, std::string_view message);

@@ -32,7 +32,7 @@ void define_block(Engine& e) {
   }
   // An EXPERI statement that the run cycle did not find makes no block.
   if (code == bc::special && experi_beyond_scan(e)) return;
-  const int b = take_slot(e, blk.block_count, k_block_capacity, " Too many blocks", ErrorEffect::report);
+  const int b = take_slot(e, blk.block_count, k_block_capacity, too_many<"blocks">(), ErrorEffect::report);
   if (b == 0) stop_program(e);
   const int4 label = e.cs.stmt.stmt_label;
   if (label != 0 && e.cs.stmt.stmt_fields.first_word_len > 0) {
@@ -121,7 +121,7 @@ void define_block(Engine& e) {
 
 bool add_queue_or_ad_set(Engine& e, int4 name) {
   auto& q = e.ent.q;
-  const int n = take_slot(e, q.queue_count, k_queue_limit, " Too many queues or AD sets", ErrorEffect::flag);
+  const int n = take_slot(e, q.queue_count, k_queue_limit, too_many<"queues or AD sets">(), ErrorEffect::flag);
   if (n == 0) return false;
   e.blocks.block_arg[e.blocks.block_count] = to_int2(n);
   check_name_three_letters(e, name);
@@ -192,7 +192,7 @@ void store_print_operands(Engine& e, int4 v, int4 a) {
 
 void check_terminate_block(Engine& e) {
   auto& t = e.ent.term;
-  const int slot = take_slot(e, t.terminate_count, k_terminate_limit, " Too many TERMINATE blocks", ErrorEffect::flag);
+  const int slot = take_slot(e, t.terminate_count, k_terminate_limit, too_many<"TERMINATE blocks">(), ErrorEffect::flag);
   if (slot == 0) return;
   const char mark = e.cs.stmt.operand_text[1];
   const int4 code = e.cs.stmt.operand_value[1];

@@ -180,7 +180,7 @@ bool check_waitif_c_operand(Engine& e, int b) {
     return false;
   }
   auto& t = e.cond;
-  const int a = take_slot(e, t.stagger_count, k_stagger_limit, " Too many WAITIFs with C operand", ErrorEffect::flag);
+  const int a = take_slot(e, t.stagger_count, k_stagger_limit, too_many<"WAITIFs with C operand">(), ErrorEffect::flag);
   if (a == 0) return false;
   e.blocks.block_opnd[ix(b)] = a;
   t.stagger_block[ix(a)] = b - d;
@@ -195,7 +195,7 @@ int waitif_entry_for(Engine& e, int4 name, int4 param, int word) {
     const WaitifEntry& w = t.waitif[ix(j)];
     if (w.name == name && w.param == param && w.word == word) return j;
   }
-  const int j = take_slot(e, t.waitif_count, k_waitif_entry_limit, " Too many WAITIF lists", ErrorEffect::flag);
+  const int j = take_slot(e, t.waitif_count, k_waitif_entry_limit, too_many<"WAITIF lists">(), ErrorEffect::flag);
   if (j == 0) return 0;
   WaitifEntry& w = t.waitif[ix(j)];
   w = WaitifEntry{};
@@ -217,7 +217,7 @@ bool set_waitif_ad_set(Engine& e, int j, int4 name) {
     return false;
   }
   if (!check_waitif_address(e, name)) return false;
-  const int n = take_slot(e, q.queue_count, k_queue_limit, " Too many queues or AD sets", ErrorEffect::flag);
+  const int n = take_slot(e, q.queue_count, k_queue_limit, too_many<"queues or AD sets">(), ErrorEffect::flag);
   if (n == 0) return false;
   q.queue_name[ix(n)] = name;
   w.adset = n;
@@ -282,7 +282,7 @@ void check_waitif_relation(Engine& e, int start) {
 void check_if_block(Engine& e) {
   auto& t = e.cond;
   const int b = e.blocks.block_count;
-  const int i = take_slot(e, t.cond_count, k_condition_limit, " Too many IF blocks", ErrorEffect::flag);
+  const int i = take_slot(e, t.cond_count, k_condition_limit, too_many<"IF blocks">(), ErrorEffect::flag);
   if (i == 0) return;
   e.blocks.block_arg[ix(b)] = to_int2(i);
   CondEntry& c = t.cond[ix(i)];
@@ -406,7 +406,7 @@ bool parse_waitif(Engine& e) {
   CondEntry c;
   if (!code_operand(e, 1, c.a) || !code_operand(e, 2, c.b)) return true;
   c.relation = t.statement_relation;
-  const int i = take_slot(e, t.cond_count, k_condition_limit, " Too many IF and special (e.g.SNA) WAITIF blocks",
+  const int i = take_slot(e, t.cond_count, k_condition_limit, too_many<"IF and special (e.g.SNA) WAITIF blocks">(),
                           ErrorEffect::flag);
   if (i == 0) return true;
   t.cond[ix(i)] = c;

@@ -119,7 +119,7 @@ void extend_waitif_list(Engine& e) {
     // and the free entries allow.
     const int range = std::min(k_station_limit - st.facility_offset, (k_waitif_entry_limit - first) / n);
     if (range < st.storage_count) {
-      write_error_line(e, " Too many storages referred to in WAITIF block");
+      write_error_line(e, too_many<"storages referred to in WAITIF block">());
       e.ctl.error_found = true;
     }
     for (int k = 0; k < n; ++k) {

@@ -27,7 +27,7 @@ namespace {
 // Adds one run step; false (and a flagged error) beyond the step capacity.
 bool add_run_step(Engine& e, int4 kind) {
   auto& run = e.ent.steps;
-  const int s = take_slot(e, run.run_step_count, k_run_step_limit, " Too many START statements", ErrorEffect::flag);
+  const int s = take_slot(e, run.run_step_count, k_run_step_limit, too_many<"START statements">(), ErrorEffect::flag);
   if (s == 0) return false;
   run.run_steps[s] = kind;
   return true;
@@ -73,7 +73,7 @@ void list_special_statement(Engine& e) {
 void compile_start(Engine& e) {
   auto& pass = e.cs.pass;
   auto& run = e.ent.steps;
-  const int n = take_slot(e, pass.start_count, k_start_limit, " Too many START statements", ErrorEffect::report);
+  const int n = take_slot(e, pass.start_count, k_start_limit, too_many<"START statements">(), ErrorEffect::report);
   if (n == 0) return;
   if (pass.seeds_count == 0) pass.seeds_count = 1;
   set_start_report_switch(e, n);
@@ -139,7 +139,7 @@ void compile_reset(Engine& e) {
     }
     if (!add_run_step(e, step::reset)) return;
     for (int i = 1; i < m; ++i) {
-      const int n = take_slot(e, pass.start_count, k_start_limit, " Too many START statements", ErrorEffect::flag);
+      const int n = take_slot(e, pass.start_count, k_start_limit, too_many<"START statements">(), ErrorEffect::flag);
       if (n == 0 || !add_run_step(e, step::next_start)) return;
       run.start_report_off[n] = run.start_report_off[1];
       run.termination_count[n] = run.termination_count[1];
@@ -182,7 +182,7 @@ void end_run_series(Engine& e) {
   const bool warm_up = run.two_phase_runs && pass.start_count == 2 && run.run_step_count == 3;
   if (!one_start && !warm_up) return;
   if (pass.run_count > k_max_runs) {
-    flag_statement_error(e, " Too many START statements");
+    flag_statement_error(e, too_many<"START statements">());
     return;
   }
   run.run_step_count = (warm_up ? 4 : 2) * pass.run_count - 1;
@@ -217,7 +217,7 @@ void set_start_report_switch(Engine& e, int n) {
 
 void check_seeds_statement(Engine& e) {
   auto& pass = e.cs.pass;
-  const int r = take_slot(e, pass.seeds_count, k_max_runs + 1, " Too many SEEDS statements", ErrorEffect::report);
+  const int r = take_slot(e, pass.seeds_count, k_max_runs + 1, too_many<"SEEDS statements">(), ErrorEffect::report);
   if (r == 0) return;
   if (pass.start_count <= k_max_runs + 1) e.ent.steps.seeds_row_of_start[pass.start_count] = r;
   for (int i = 1; i <= 8; ++i) {
@@ -305,7 +305,7 @@ void check_capacity_statement(Engine& e) {
   } else {
     st.named_definition_seen = true;
     if (station > k_station_limit) {
-      report_statement_error(e, " Too many facilities and storages");
+      report_statement_error(e, too_many<"facilities and storages">());
       stop_program(e);
     }
     st.numbered_station_count = station;

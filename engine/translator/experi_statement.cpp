@@ -158,7 +158,7 @@ void read_experi_operands(Engine& e, const Line80& line, int start) {
     if (f.at(c) == '!' || f.at(c) == ',' || f.at(c) == ' ') end = c;
   if (end == 0) syntax_error(e, line);
   const int4 runs = experi_integer(e, line, f, c5 + 1, end - 1, 7);
-  if (runs > k_max_runs) experi_error(e, line, {" Too many runs demanded"}, true);
+  if (runs > k_max_runs) experi_error(e, line, {too_many<"runs demanded">()}, true);
   if (runs <= 0) experi_error(e, line, {" Number of runs must be positive integer"}, true);
   // L: only the last run's result is shown.
   if (f.at(end) == ',') {

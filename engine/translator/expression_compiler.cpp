@@ -346,7 +346,7 @@ int compile_expression_text(Engine& e, std::string_view written, int d, bool con
     flag_error_without_hint(e, " Expression defined twice");
     return 0;
   }
-  const int x = take_slot(e, ex.defn_count, k_expr_limit, " Too many expressions defined", ErrorEffect::flag_without_hint);
+  const int x = take_slot(e, ex.defn_count, k_expr_limit, too_many<"expressions defined">(), ErrorEffect::flag_without_hint);
   if (x == 0) return 0;
   if (d != 0) {
     if (e.cs.pass.line_count > k_max_statements) {

@@ -51,7 +51,7 @@ bool read_function_pairs(Engine& e, int unit, int declared, int& count) {
       flag_error_without_hint(e, " Error in data in or prior to this line");
       return false;
     }
-    const int k = take_slot(e, count, declared, " Too many data pairs in file", ErrorEffect::flag_without_hint);
+    const int k = take_slot(e, count, declared, too_many<"data pairs in file">(), ErrorEffect::flag_without_hint);
     if (k == 0) {
       e.ch.close(unit);
       return false;

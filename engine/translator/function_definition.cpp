@@ -50,11 +50,11 @@ bool store_pair(Engine& e, real4 x, real4 y, int4 name) {
   const int k = e.cs.fnread.fn_point;
   const int declared = e.ent.fn.fn_declared[ix(f)];
   if (k > k_function_point_limit) {
-    flag_error_without_hint(e, " Too many data pairs");
+    flag_error_without_hint(e, too_many<"data pairs">());
     return false;
   }
   if (declared > 0 && k > declared) {
-    flag_error_without_hint(e, " Too many data pairs  defined");
+    flag_error_without_hint(e, too_many<"data pairs  defined">());
     return false;
   }
   if (e.ent.fn.fn_rn_flag[ix(f)]) {

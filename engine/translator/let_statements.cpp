@@ -226,7 +226,7 @@ void check_let_param_block(Engine& e) {
     flag_error_without_hint(e, " Parameter value too high");
     return;
   }
-  if (!store_let_row(e, e.let.letp, " Too many LET blocks with parameters")) return;
+  if (!store_let_row(e, e.let.letp, too_many<"LET blocks with parameters">())) return;
   blk.block_arg[ix(b)] = to_int2(mark == 'P' ? n : -n);
   blk.block_op[ix(b)] = to_int2(blk.block_op[ix(b)] == bc::let_expression ? bc::let_param_form : bc::let_param);
 }
@@ -256,7 +256,7 @@ void parse_let_xvalues(Engine& e) {
     const int named = find_name(sv.savevalue_name, sv.savevalue_count, code);
     if (named != 0) sv.savevalue_let_assigned[ix(named)] = true;
   }
-  if (!store_let_row(e, e.let.let, " Too many LET blocks with X-values")) return;
+  if (!store_let_row(e, e.let.let, too_many<"LET blocks with X-values">())) return;
   blk.block_arg[ix(b)] = to_int2(number);
 }
 
@@ -335,7 +335,7 @@ bool add_named_savevalue(Engine& e, int u, bool number_only, int4& number) {
   const int4 name = stmt.operand_value[ix(u)];
   number = find_name(sv.savevalue_name, sv.savevalue_count, name);
   if (number == 0) {
-    number = take_slot(e, sv.savevalue_count, k_named_savevalue_limit, " Too many named savevalues",
+    number = take_slot(e, sv.savevalue_count, k_named_savevalue_limit, too_many<"named savevalues">(),
                        ErrorEffect::flag_without_hint);
     if (number == 0) return false;
     sv.savevalue_name[ix(number)] = name;

@@ -36,7 +36,7 @@ bool check_name_three_letters(Engine& e, int4 name) {
 Text6 select_name_by_digit(char digit) { return Text6(digit == '1' || digit == '2' ? "TIME" : ""); }
 
 int check_d_operand(Engine& e) {
-  return take_slot(e, e.ent.fn.function_count, k_function_limit, " Too many functions or IF blocks with D operand",
+  return take_slot(e, e.ent.fn.function_count, k_function_limit, too_many<"functions or IF blocks with D operand">(),
                    ErrorEffect::flag_without_hint);
 }
 
@@ -117,7 +117,7 @@ int rewrite_input_statement(Engine& e, int p) {
 
 bool add_valut_statement(Engine& e, int4 name) {
   auto& v = e.flow.valut;
-  const int k = take_slot(e, v.valut_count, k_valut_limit, " Too many VALUT statements", ErrorEffect::flag_without_hint);
+  const int k = take_slot(e, v.valut_count, k_valut_limit, too_many<"VALUT statements">(), ErrorEffect::flag_without_hint);
   if (k == 0) return false;
   v.valut_savevalue[ix(k)] = name;
   return true;

@@ -97,7 +97,7 @@ bool is_priority_keyword(std::string_view word) { return word.size() == 8 && upp
 
 bool check_decimal_count(Engine& e, real4 value, int4& index) {
   auto& d = e.ent.dec;
-  const int slot = take_slot(e, d.decimal_count, k_decimal_limit, " Too many decimal numbers", ErrorEffect::flag_without_hint);
+  const int slot = take_slot(e, d.decimal_count, k_decimal_limit, too_many<"decimal numbers">(), ErrorEffect::flag_without_hint);
   if (slot == 0) return false;
   d.decimal_value[slot] = value;
   index = slot;
@@ -193,7 +193,7 @@ bool check_parameter_name(Engine& e, int4 name, int& number) {
     }
   }
   if (free == 0) {
-    flag_error_without_hint(e, " Too many parameters of P$-type");
+    flag_error_without_hint(e, too_many<"parameters of P$-type">());
     return false;
   }
   // A number already used in plain Pj form would alias the name.
@@ -376,7 +376,7 @@ bool scan_print_text(Engine& e) {
   }
   auto& pt = e.ent.ptext;
   const int n =
-      take_slot(e, pt.print_text_count, k_print_text_limit, " Too many PRINTs with text", ErrorEffect::flag_without_hint);
+      take_slot(e, pt.print_text_count, k_print_text_limit, too_many<"PRINTs with text">(), ErrorEffect::flag_without_hint);
   if (n == 0) return false;
   std::string text(l.cols(t + 1, q - 1));
   for (char& c : text) {
@@ -913,7 +913,7 @@ bool parse_param_operand(Engine& e, char mark, int block_code, int4 code, int4& 
 
 bool append_named_savevalue(Engine& e, int4 name, int4& number) {
   auto& sv = e.ent.sv;
-  const int slot = take_slot(e, sv.savevalue_count, k_named_savevalue_limit, " Too many savevalues with names",
+  const int slot = take_slot(e, sv.savevalue_count, k_named_savevalue_limit, too_many<"savevalues with names">(),
                              ErrorEffect::flag_without_hint);
   if (slot == 0) return false;
   sv.savevalue_name[slot] = name;
@@ -925,7 +925,7 @@ bool savevalue_number(Engine& e, int4 name, int4& number) {
   auto& sv = e.ent.sv;
   number = find_name(sv.savevalue_name, sv.savevalue_count, name);
   if (number != 0) return true;
-  number = take_slot(e, sv.savevalue_count, k_named_savevalue_limit, " Too many savevalues", ErrorEffect::flag_without_hint);
+  number = take_slot(e, sv.savevalue_count, k_named_savevalue_limit, too_many<"savevalues">(), ErrorEffect::flag_without_hint);
   if (number == 0) return false;
   sv.savevalue_name[ix(number)] = name;
   return true;

@@ -128,7 +128,7 @@ bool check_probability_operand(Engine& e, std::string_view text, real4& value, b
 void check_goto_block(Engine& e) {
   auto& go = e.flow.go;
   const int b = e.blocks.block_count;
-  const int g = take_slot(e, e.cs.pass.goto_count, k_goto_limit, " Too many GOTO statements", ErrorEffect::flag_without_hint);
+  const int g = take_slot(e, e.cs.pass.goto_count, k_goto_limit, too_many<"GOTO statements">(), ErrorEffect::flag_without_hint);
   if (g == 0) return;
   e.blocks.block_arg[ix(b)] = to_int2(g);
   bool reported = false;
@@ -176,7 +176,7 @@ void check_split_block(Engine& e) {
   auto& pass = e.cs.pass;
   const int b = e.blocks.block_count;
   pass.has_split = true;
-  const int k = take_slot(e, pass.split_count, k_split_limit, " Too many SPLIT blocks", ErrorEffect::flag_without_hint);
+  const int k = take_slot(e, pass.split_count, k_split_limit, too_many<"SPLIT blocks">(), ErrorEffect::flag_without_hint);
   if (k == 0) return;
   e.blocks.block_arg[ix(b)] = to_int2(k);
   int4 n = 0;
@@ -215,7 +215,7 @@ void check_assemble_block(Engine& e) {
   const int b = e.blocks.block_count;
   pass.has_assemble = true;
   e.flow.assemble_used = true;
-  const int a = take_slot(e, pass.assemble_count, k_assemble_limit, " Too many ASSEMBLE blocks", ErrorEffect::flag_without_hint);
+  const int a = take_slot(e, pass.assemble_count, k_assemble_limit, too_many<"ASSEMBLE blocks">(), ErrorEffect::flag_without_hint);
   if (a == 0) return;
   e.blocks.block_opnd[ix(b)] = a;
   // block_arg: the members to absorb before one passes (the count less 1),
@@ -323,7 +323,7 @@ void check_let_minmax_block(Engine& e) {
   const int b = e.blocks.block_count;
   const bool p_form = syn.minmax_p_form;
   syn.minmax_p_form = false;
-  const int m = take_slot(e, e.cs.pass.minmax_count, k_minmax_limit, " Too many LET MIN/MAX blocks", ErrorEffect::flag_without_hint);
+  const int m = take_slot(e, e.cs.pass.minmax_count, k_minmax_limit, too_many<"LET MIN/MAX blocks">(), ErrorEffect::flag_without_hint);
   if (m == 0) return;
   e.blocks.block_arg[ix(b)] = to_int2(syn.minmax_letter == 'N' ? -m : m);
   int4 j = 0, lower = 0, upper = 0;
@@ -427,7 +427,9 @@ bool parse_fn_minmax(Engine& e, int p) {
     return false;
   }
   auto& mm2 = e.flow.mm2;
-  const int m = take_slot(e, mm2.minmax2_count, k_minmax2_limit, "Too many FN$MIN/MAX functions", ErrorEffect::flag_without_hint);
+  // This message alone starts in the first column of its line.
+  const int m = take_slot(e, mm2.minmax2_count, k_minmax2_limit, too_many<"FN$MIN/MAX functions">().substr(1),
+                          ErrorEffect::flag_without_hint);
   if (m == 0) return false;
   mm2.minmax2_is_max[ix(m)] = name[4] == 'A';
   for (int i = 0; i < 2; ++i) {
@@ -536,16 +538,16 @@ namespace {
 // The report section a PRINT names by a letter (or the word ALL for the
 // whole report); 0 for any other word.
 int print_section(std::string_view word) {
-  if (word == "ALL") return 1;
+  if (word == "ALL") return print_sel::all;
   if (word.size() != 1) return 0;
   switch (word[0]) {
-    case 'N': return 2;  // block counts
-    case 'Q': return 3;  // queues
-    case 'S': return 4;  // storages
-    case 'T': return 5;  // tables
-    case 'X': return 6;  // savevalues
-    case 'C': return 7;  // the clock
-    case 'F': return 8;  // facilities
+    case 'N': return print_sel::block_counts;
+    case 'Q': return print_sel::queues;
+    case 'S': return print_sel::storages;
+    case 'T': return print_sel::tables;
+    case 'X': return print_sel::savevalues;
+    case 'C': return print_sel::clock;
+    case 'F': return print_sel::facilities;
     default: return 0;
   }
 }
@@ -589,7 +591,7 @@ bool print_format(Engine& e, int4& width, int4& decimals) {
   }
   // The real writer needs one position for the integer part and one for the point.
   if (decimals > k_print_decimals_max || decimals > width - 2) {
-    flag_error_without_hint(e, " Too many decimals demanded");
+    flag_error_without_hint(e, too_many<"decimals demanded">());
     return false;
   }
   return true;
@@ -618,8 +620,8 @@ bool check_print_block(Engine& e, int4& v, int4& a) {
   const int attribute = operand_length(e, su) > 0 ? print_attribute(e, su, kind, entity) : 0;
   if (attribute < 0) return false;
   if (attribute == 0) {
-    // A text alone (selector 8 + its row) or a report section.
-    const int sel = text ? (operand_length(e, 2) == 0 ? 8 + r : 0) : print_section(upper_operand(e, 1));
+    // A text alone (the selector of its row) or a report section.
+    const int sel = text ? (operand_length(e, 2) == 0 ? print_sel::text_row(r) : 0) : print_section(upper_operand(e, 1));
     if (sel == 0) {
       flag_error_without_hint(e, first.empty() ? " PRINT lacks legal operand" : " Illegal operand in PRINT statement");
       return false;
@@ -638,7 +640,7 @@ bool check_print_block(Engine& e, int4& v, int4& a) {
     // row layout in the report of this block).
     v = kind > 0 ? -(100 + 13 * r + kind) : -(10000 + 13 * r + kind);
     if (v <= -11000) {
-      flag_error_without_hint(e, " Too many PRINTs with text");
+      flag_error_without_hint(e, too_many<"PRINTs with text">());
       return false;
     }
   } else {
@@ -647,7 +649,7 @@ bool check_print_block(Engine& e, int4& v, int4& a) {
   a = entity;
   if (width > 0) {
     auto& pf = e.flow.pf;
-    const int k = take_slot(e, pf.format_count, k_print_format_limit, " Too many PRINT blocks with C and/or D operand",
+    const int k = take_slot(e, pf.format_count, k_print_format_limit, too_many<"PRINT blocks with C and/or D operand">(),
                             ErrorEffect::flag_without_hint);
     if (k == 0) return false;
     pf.format_block[ix(k)] = e.blocks.block_count;

@@ -98,9 +98,9 @@ bool add_removal_block(Engine& e) {
   auto& term = e.ent.term;
   if (!e.cs.pass.removal_address_used) return true;
   if (find_name(blk.block_label, blk.block_count, k_preem_label_code) != 0) return true;
-  const int b = take_slot(e, blk.block_count, k_block_capacity, " Too many blocks", ErrorEffect::flag);
+  const int b = take_slot(e, blk.block_count, k_block_capacity, too_many<"blocks">(), ErrorEffect::flag);
   if (b == 0) return false;
-  const int t = take_slot(e, term.terminate_count, k_terminate_limit, " Too many TERMINATE blocks", ErrorEffect::flag);
+  const int t = take_slot(e, term.terminate_count, k_terminate_limit, too_many<"TERMINATE blocks">(), ErrorEffect::flag);
   if (t == 0) return false;
   blk.block_label[b] = k_preem_label_code;
   blk.block_op[b] = bc::terminate;
@@ -219,7 +219,7 @@ void check_program_end(Engine& e) {
   if (s.error_found) return;
   if (!link_flow_blocks(e)) return;
   auto& par = e.ent.par;
-  if (par.param_count > k_param_word_limit) flag_error_without_hint(e, " Too many parameters in this special program");
+  if (par.param_count > k_param_word_limit) flag_error_without_hint(e, too_many<"parameters in this special program">());
 }
 
 }  // namespace kelvo

@@ -347,7 +347,7 @@ void check_control_statement(Engine& e, bool control_use) {
   // The A operand names the program: before the first GENERATE nothing
   // else has asked for it.
   if (!check_operand_required(e)) return;
-  const int k = take_slot(e, sp.spec_count, k_spec_limit, " Too many GRAPH, TRACE, MATRIX and LET SNA blocks",
+  const int k = take_slot(e, sp.spec_count, k_spec_limit, too_many<"GRAPH, TRACE, MATRIX and LET SNA blocks">(),
                           ErrorEffect::report);
   if (k == 0) return;
   if (!control_use) e.blocks.block_arg[ix(e.blocks.block_count)] = to_int2(k);

@@ -26,7 +26,7 @@ bool station_key(Engine& e, int4 code, int4& key) {
   int4 n = 0;
   if (name_number(e, code, n)) {
     if (n < 1 || n > k_station_limit) {
-      flag_error_without_hint(e, " Too many facilities and storages");
+      flag_error_without_hint(e, too_many<"facilities and storages">());
       return false;
     }
     key = numeric_name_key(n);
@@ -106,7 +106,7 @@ bool check_d_operand_list(Engine& e) {
     return false;
   }
   auto& st = e.ent.st;
-  const int slot = take_slot(e, st.sna_b_count, k_sna_b_station_limit, " Too many stations with SNA as B operand",
+  const int slot = take_slot(e, st.sna_b_count, k_sna_b_station_limit, too_many<"stations with SNA as B operand">(),
                              ErrorEffect::flag_without_hint);
   if (slot == 0) return false;
   int kind = 0;
@@ -141,7 +141,7 @@ bool register_implicit_queue(Engine& e, int station) {
     report_statement_error(e, " Implicit QUEUE name already used");
     return false;
   }
-  const int n = take_slot(e, q.queue_count, k_queue_limit, " Too many queues or AD sets", ErrorEffect::flag);
+  const int n = take_slot(e, q.queue_count, k_queue_limit, too_many<"queues or AD sets">(), ErrorEffect::flag);
   if (n == 0) return false;
   q.queue_name[n] = st.station_name[station];
   st.station_implicit_queue[station] = n;

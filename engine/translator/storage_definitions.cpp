@@ -51,7 +51,7 @@ bool add_numbered_stations(Engine& e, int n, int4 capacity) {
 void define_storages(Engine& e, int n, int4 capacity) {
   auto& st = e.ent.st;
   if (n > k_station_limit) {
-    report_statement_error(e, " Too many facilities and storages");
+    report_statement_error(e, too_many<"facilities and storages">());
     stop_program(e);
   }
   // Also for the first numbered storage: a named storage before it holds
@@ -105,7 +105,7 @@ void check_storage_defs(Engine& e, int m) {
 void allocate_server_number(Engine& e, int4 name) {
   auto& st = e.ent.st;
   const int s =
-      take_slot(e, st.station_name_count, k_station_limit, " Too many facilities and storages", ErrorEffect::report);
+      take_slot(e, st.station_name_count, k_station_limit, too_many<"facilities and storages">(), ErrorEffect::report);
   if (s == 0) stop_program(e);
   st.station_name[s] = name;
   e.blocks.block_arg[e.blocks.block_count] = to_int2(s);

@@ -196,7 +196,7 @@ bool scan_quoted_operand(Engine& e, int t, int& col) {
 bool begin_operand(Engine& e, int& k, int start) {
   auto& f = e.cs.stmt.stmt_fields;
   if (++k > 8) {
-    flag_error_without_hint(e, " Too many operands");
+    flag_error_without_hint(e, too_many<"operands">());
     return false;
   }
   f.opnd_start[k] = static_cast<int2>(start);

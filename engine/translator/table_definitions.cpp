@@ -58,7 +58,7 @@ void check_table_statement(Engine& e, bool qtable) {
   // The count never passes the capacity: a table too many is reported
   // and not entered.
   if (tab.table_count >= k_table_limit) {
-    report_statement_error(e, " Too many tables");
+    report_statement_error(e, too_many<"tables">());
     return;
   }
   for (int u = 2; u <= 4; ++u) {
@@ -71,11 +71,11 @@ void check_table_statement(Engine& e, bool qtable) {
   if (!table_constant(e, 2, false, lower) || !table_constant(e, 3, true, width) || !table_constant(e, 4, true, classes)) return;
   const bool histogram = operand_length(e, 5) > 0;
   if (histogram && tab.histogram_count >= k_histogram_limit) {
-    flag_error_without_hint(e, " Too many histograms demanded");
+    flag_error_without_hint(e, too_many<"histograms demanded">());
     return;
   }
   if (classes > k_table_class_limit) {
-    flag_error_without_hint(e, " Too many classes in D operand");
+    flag_error_without_hint(e, too_many<"classes in D operand">());
     return;
   }
   int kind = 0;

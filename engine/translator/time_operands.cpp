@@ -156,7 +156,7 @@ bool check_time_operands(Engine& e, real4 row[5]) {
 
 void check_advance_block(Engine& e, const real4 row[5]) {
   auto& g = e.ent.gen;
-  const int a = take_slot(e, g.advance_count, k_advance_limit, " Too many ADVANCE blocks", ErrorEffect::flag);
+  const int a = take_slot(e, g.advance_count, k_advance_limit, too_many<"ADVANCE blocks">(), ErrorEffect::flag);
   if (a == 0) return;
   e.blocks.block_opnd[e.blocks.block_count] = a;
   for (int i = 1; i <= 4; ++i) g.advance_time_table[a][i] = row[i];
@@ -198,7 +198,7 @@ bool read_generate_first_time(Engine& e, int n) {
   return true;
 }
 
-// D: the creation limit of GENERATE n (block b), 100000 at most and by
+// D: the creation limit of GENERATE n (block b), k_generate_maximum at most and by
 // default; without it the time row must not be all 0. False after an
 // error.
 bool read_generate_limit(Engine& e, int n, int b, const real4 row[5]) {
@@ -217,7 +217,7 @@ bool read_generate_limit(Engine& e, int n, int b, const real4 row[5]) {
     return false;
   }
   if (v > static_cast<real4>(k_generate_maximum)) {
-    flag_error_without_hint(e, " Maximum value of D operand = 100000");
+    flag_error_without_hint(e, " Maximum value of D operand = " + std::to_string(k_generate_maximum));
     return false;
   }
   blk.generate_limit[b] = trunc_i32(v);
@@ -307,7 +307,7 @@ bool c_operand_check(Engine& e, std::string_view field, int4 name_code, real4& v
 void check_generate_block(Engine& e, const real4 row[5]) {
   auto& g = e.ent.gen;
   const int b = e.blocks.block_count;
-  const int n = take_slot(e, g.generate_count, k_generate_limit, " Too many GENERATE blocks", ErrorEffect::flag);
+  const int n = take_slot(e, g.generate_count, k_generate_limit, too_many<"GENERATE blocks">(), ErrorEffect::flag);
   if (n == 0) return;
   e.blocks.block_arg[b] = to_int2(n);
   for (int i = 1; i <= 4; ++i) g.generate_time_table[n][i] = row[i];

@@ -39,14 +39,14 @@ TEST_F(AnimatedRun, FiftyCharacterOperandRunsToTheSameCounts) {
   write_file("zwxyq.jav", "M.TXT\n     60\n");
   // The user's model as it stands: 3 transactions, each adding 53.
   auto plain = std::make_unique<Engine>();
-  EXPECT_EQ(run_engine(*plain), 0);
+  EXPECT_EQ(run_engine(*plain), ExitStatus::success);
   EXPECT_EQ(entries_at(*plain, "GEN"), 3);
   EXPECT_EQ(entries_at(*plain, "FIN"), 3);
   EXPECT_DOUBLE_EQ(savevalue(*plain, "A"), 159.0);
   // The animated copy.
   write_file("zwxyqani", "");
   auto animated = std::make_unique<Engine>();
-  EXPECT_EQ(run_engine(*animated), 0);
+  EXPECT_EQ(run_engine(*animated), ExitStatus::success);
   EXPECT_NE(read_file("M.ANI").find("    SUM    LET       " + sum + "\n"), std::string::npos);
   EXPECT_EQ(entries_at(*animated, "GEN"), 3);
   EXPECT_EQ(entries_at(*animated, "FIN"), 3);
@@ -87,11 +87,11 @@ TEST_F(AnimatedRun, ObjectsFollowTheirTransactionsAcrossSegments) {
   write_file("M.TXT", k_three_segments);
   write_file("zwxyq.jav", "M.TXT\n     60\n");
   auto plain = std::make_unique<Engine>();
-  EXPECT_EQ(run_engine(*plain), 0);
+  EXPECT_EQ(run_engine(*plain), ExitStatus::success);
   write_file("zwxyqani", "");
   write_file("zwxyqdeb", "");
   auto animated = std::make_unique<Engine>();
-  EXPECT_EQ(run_engine(*animated), 0);
+  EXPECT_EQ(run_engine(*animated), ExitStatus::success);
   for (const auto& [label, n] : k_three_segment_entries) {
     EXPECT_EQ(entries_at(*plain, label), n) << label;
     EXPECT_EQ(entries_at(*animated, label), n) << label;
@@ -137,7 +137,7 @@ TEST_P(ObjectNumbers, NoObjectIsCreatedUnderTheNumberOfALiveOne) {
   write_file("M.TXT", model + "       START     1010\n       END\n");
   write_file("zwxyq.jav", "M.TXT\n     60\n");
   write_file("zwxyqani", "");
-  ASSERT_EQ(run_engine(*std::make_unique<Engine>()), 0);
+  ASSERT_EQ(run_engine(*std::make_unique<Engine>()), ExitStatus::success);
   std::map<std::string, std::vector<int>> by_class;
   std::set<int> alive;
   for (const std::string& line : lines_of(read_file("M.ATF"))) {
@@ -188,13 +188,13 @@ TEST_P(AnimatedCopyAgain, IsAnimatedAsItStands) {
   write_file("zwxyq.jav", "M.TXT\n     60\n");
   write_file("zwxyqani", "");
   write_file("zwxyqdeb", "");
-  EXPECT_EQ(run_engine(*std::make_unique<Engine>()), 0);
+  EXPECT_EQ(run_engine(*std::make_unique<Engine>()), ExitStatus::success);
   ASSERT_EQ(read_file("M.ATF").rfind(" TIME", 0), 0u) << read_file("M.ATF");
   // The copy given as the model: run as it stands, with the same trace,
   // and laid out as the user's model, without views, colours and classes.
   write_file("zwxyq.jav", "M.ANI\n     60\n");
   auto again = std::make_unique<Engine>();
-  EXPECT_EQ(run_engine(*again), 0);
+  EXPECT_EQ(run_engine(*again), ExitStatus::success);
   EXPECT_EQ(entries_at(*again, "THREE"), 5);
   EXPECT_EQ(entries_at(*again, GetParam() ? "FIG1" : "ONE"), 5);
   EXPECT_EQ(read_file("MANI.ATF"), read_file("M.ATF"));

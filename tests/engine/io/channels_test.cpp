@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+
+#include "model/engine.h"
 
 namespace fs = std::filesystem;
 using kelvo::io::Channels;
@@ -41,15 +44,19 @@ TEST_F(ChannelsTest, ReadStripsCarriageReturnAndTellsEndOfFileFromError) {
   EXPECT_EQ(ch.read_line(999, line), ReadStatus::error);  // no such channel
 }
 
-// The skip watch is called for the blocks a read passes over while it
+// The long-line hook is called for the blocks a read passes over while it
 // skips the rest of a long line (a sparse file: no line end), and not for
-// short lines.
-TEST_F(ChannelsTest, SkippingALongLineCallsTheWatch) {
+// short lines; it is read at each call, so a hook filled later is called.
+TEST_F(ChannelsTest, SkippingALongLineCallsTheHook) {
   { std::ofstream(path("long.txt"), std::ios::binary) << "short\n"; }
   fs::resize_file(path("long.txt"), 1 << 22);
-  Channels ch;
-  int looks = 0;
-  ch.watch_skipping([](void* n) { ++*static_cast<int*>(n); }, &looks);
+  const auto engine = std::make_unique<kelvo::Engine>();
+  Channels& ch = engine->ch;
+  static int looks = 0;
+  looks = 0;
+  Channels::LongLineHook hook = nullptr;
+  ch.watch_long_lines(*engine, &hook);
+  hook = [](kelvo::Engine&) { ++looks; };
   ASSERT_TRUE(ch.open_read(20, path("long.txt")));
   std::string line;
   EXPECT_EQ(ch.read_line(20, line), ReadStatus::ok);

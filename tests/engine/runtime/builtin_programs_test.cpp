@@ -22,7 +22,7 @@ class SnaqsRun : public testing::EngineTest {
   void run_blocks(const std::string& blocks, const std::string& before = "") {
     write_file("zwxyq.jav", "M.TXT\n     60\n");
     write_file("M.TXT", testing::skeleton_model(blocks, before));
-    EXPECT_EQ(run_engine(e()), 0);
+    EXPECT_EQ(run_engine(e()), ExitStatus::success);
   }
   // The line of savevalue `name` in the savevalue section ("" if none).
   std::string savevalue_line(const std::string& name) {
@@ -87,7 +87,7 @@ TEST_F(SnaqsRun, ClockSinceResetAndAbsolute) {
              "       SIMULATE\n       GENERATE  5,0,,2\n       ADVANCE   10\n       HELP      SNAQS,C1,1,X$REL\n"
              "       HELP      SNAQS,C1,2,X$ABS\n       TERMINATE 1\n       START     1\n       RESET\n"
              "       START     1\n       END\n");
-  EXPECT_EQ(run_engine(e()), 0);
+  EXPECT_EQ(run_engine(e()), ExitStatus::success);
   EXPECT_EQ(savevalue_line("REL"), "      REL                 5.00");
   EXPECT_EQ(savevalue_line("ABS"), "      ABS                20.00");
 }

@@ -27,7 +27,7 @@ class ConditionRun : public testing::EngineTest {
   void run(const std::string& model) {
     write_file("zwxyq.jav", "M.TXT\n     60\n");
     write_file("M.TXT", model);
-    ASSERT_EQ(run_engine(e()), 0);
+    ASSERT_EQ(run_engine(e()), ExitStatus::success);
   }
   std::vector<std::string> lines(const std::string& name) const {
     std::vector<std::string> out;
@@ -170,7 +170,7 @@ TEST_F(ConditionRun, WaitersTestedOneByOneGoAsWaitersTestedTogether) {
   std::istringstream in;
   std::ostringstream out;
   other->ch.attach_console(&in, &out);
-  ASSERT_EQ(run_engine(*other), 0);
+  ASSERT_EQ(run_engine(*other), ExitStatus::success);
   EXPECT_EQ(read_file("M.BLK"), blocks);
   EXPECT_EQ(read_file("M.QUE"), queues);
 }

@@ -21,7 +21,7 @@ class LetRun : public testing::EngineTest {
   void run_model(const std::string& model) {
     write_file("zwxyq.jav", "M.TXT\n     60\n");
     write_file("M.TXT", model);
-    EXPECT_EQ(run_engine(e()), 0);
+    EXPECT_EQ(run_engine(e()), ExitStatus::success);
   }
   // The rows of the savevalue section: name and value.
   std::vector<std::string> savevalues() {
@@ -151,7 +151,7 @@ TEST_F(LetRun, IfAssignsOnlyWhenItsRelationHolds) {
              "       START     1\n"
              "       END\n");
   console_input("M.TXT\n\n\n\n");
-  EXPECT_EQ(run_engine(e()), 0);
+  EXPECT_EQ(run_engine(e()), ExitStatus::success);
   const std::string out = console_output();
   EXPECT_NE(out.find("      B                   5.00"), std::string::npos) << out;
   EXPECT_NE(out.find("  Savevalues with zero value\n      C"), std::string::npos) << out;

@@ -127,10 +127,10 @@ TEST_F(PrintRun, BlockFormatGivesWidthAndRoundedDecimals) {
 }
 
 TEST_F(PrintRun, TextWaitsForItsValueAndANegativeTextStandsAlone) {
-  print_entity_statistics(*e, 8 + 1);
+  print_entity_statistics(*e, print_sel::text_row(1));
   EXPECT_TRUE(out.str().empty());
   format_sna_text(*e, opnd::savevalue, 1);
-  print_entity_statistics(*e, 8 + 3);
+  print_entity_statistics(*e, print_sel::text_row(3));
   EXPECT_EQ(lines(), (std::vector<std::string>{std::string(" ONE") + " X$" + "A     " + "       5", " SOLO"}));
 }
 
@@ -158,7 +158,7 @@ TEST_F(PrintRun, ErrorsEndTheRunAtTheBlock) {
   const std::vector<Case> cases = {
       {{}, opnd::storage, 3, {" Facility not yet defined"}},
       {{}, 13, 1, {" Illegal PRINT statement"}},
-      {{9, 10}, 0, 0,
+      {{print_sel::text_row(1), print_sel::text_row(2)}, 0, 0,
        {" Two texts for SNAs in a row used without PRINT SNA in between",
         " Perhaps you should somewhere use single instead of double quotes", " Eliminate every unwanted \""}},
   };
@@ -187,7 +187,7 @@ TEST_F(PrintRun, SectionEndsTheRunOnceTheLimitIsPast) {
   e->ctl.run_time_limit = 1;
   e->ctl.run_time_start = std::chrono::steady_clock::now() - std::chrono::seconds(3);
   e->run.limit_check_countdown = 4096;  // the limit was looked at a step ago
-  EXPECT_TRUE(stops([&] { print_entity_statistics(*e, 7); }));
+  EXPECT_TRUE(stops([&] { print_entity_statistics(*e, print_sel::clock); }));
   e->ch.close_all();
   EXPECT_EQ(lines_of(read_file("M.ERR")).at(0).rfind(" Program run time exceeds limit", 0), 0u);
   EXPECT_NE(read_file("MR.TXT").find(" Clock"), std::string::npos);

@@ -124,7 +124,7 @@ TEST_F(StandardReport, PrintOfTheWholeReportUnderTheFrontEnd) {
   e->ctl.program_file_name.assign("Q1.MOD");
   e->run.clock = 10.0f;
   e->blocks.block_entries[3] = 4;
-  print_entity_statistics(*e, 1);
+  print_entity_statistics(*e, print_sel::all);
   e->ch.close(e->rep.prog_unit);
   const auto lines = lines_of(read_file("Q1MOD.TXT"));
   ASSERT_GE(lines.size(), 9u);
