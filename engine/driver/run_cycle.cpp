@@ -63,9 +63,7 @@ void take_experiment_model(Engine& e, bool from_file) {
   ControlState& c = e.ctl;
   c.parse_took_experiment_model = true;
   if (from_file) {
-    real4 value = 0.0f;
-    int runs = 0;
-    read_extern_dat(e, value, runs);
+    (void)read_extern_dat(e);
     return;
   }
   e.ch.write(io::k_console_out, " What is the name of the KELVO program file");

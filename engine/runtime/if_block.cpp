@@ -35,8 +35,7 @@ inline bool read_directly(const Engine& e, const CondOperand& o, real4& v) {
 real4 operand_value(Engine& e, const CondOperand& o) {
   real4 v;
   if (read_directly(e, o, v)) return v;
-  int index = o.value;
-  return operand_index_value(e, o.kind, index);
+  return operand_index_value(e, o.kind, o.value);
 }
 
 // The relation r does not hold between a and b: the condition falls through.

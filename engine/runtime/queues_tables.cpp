@@ -174,14 +174,11 @@ void record_value_extremes(Engine& e, int b) {
   } else if (code > -savevalue_max) {
     w = trunc_i32(e.ent.sv.savevalue_value[ix(-code)] + 0.4999);
   } else if (code > -10000) {
-    int index = -code - savevalue_max;
-    w = trunc_i32(operand_index_value(e, opnd::variable, index) + 0.4999f);
+    w = trunc_i32(operand_index_value(e, opnd::variable, -code - savevalue_max) + 0.4999f);
   } else {
-    int index = -(code + 10000);
-    w = trunc_i32(operand_index_value(e, opnd::parameter, index) + 0.4999f);
+    w = trunc_i32(operand_index_value(e, opnd::parameter, -(code + 10000)) + 0.4999f);
   }
-  int index = e.ent.tab.table_arg_value[ix(t)];
-  const real4 x = operand_index_value(e, e.ent.tab.table_arg_kind[ix(t)], index);
+  const real4 x = operand_index_value(e, e.ent.tab.table_arg_kind[ix(t)], e.ent.tab.table_arg_value[ix(t)]);
   enter_table_value(e, t, x, w);
 }
 
