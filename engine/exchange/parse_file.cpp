@@ -44,7 +44,7 @@ bool check_data_line(Engine& e, const ParsedStatement& p, std::string_view state
   const bool number_name = first_digit && second.size() <= 6;
   const bool name_number = second_digit && first.size() <= 6 && second.find(',') == std::string_view::npos;
   if (!numbers && !number_name && !name_number) return false;
-  if (!numbers) e.ctl.address_function_flag = true;
+  if (!numbers) e.diag.address_function_flag = true;
   // (1X,I4,1X,17A1): the fields in columns 1-8 and 10-17.
   std::string text(17, ' ');
   std::copy_n(first.begin(), std::min<std::size_t>(first.size(), 8), text.begin());
@@ -94,7 +94,7 @@ void classify_line(Engine& e, int count, const Line80& line) {
     p.comment_len = static_cast<int>(std::min<std::size_t>(comment.size(), 70));
   }
   // Errors of the parse pass show the statement they are about.
-  c.current_statement = line;
+  e.diag.current_statement = line;
   p.op_code = operation_code_of_word(p.operation.trimmed());
   const std::string_view word = p.operation.trimmed();
   std::string upper(word.substr(0, std::min<std::size_t>(word.size(), 6)));

@@ -1,7 +1,7 @@
 // Control state of the engine: run-mode flags, the model name, the
-// numbered channel base, the run-time limit, the diagnostics flags and the
-// parse pass's operation table. Written by program intake (main program,
-// run cycle, statement reader, diagnostics); read everywhere.
+// numbered channel base, the run-time limit and the parse pass's flags.
+// Written by program intake (main program, run cycle, statement reader);
+// read everywhere.
 #pragma once
 
 #include <array>
@@ -62,19 +62,6 @@ struct ControlState {
   bool txt_extension_flag = false;    // model name has the extension TXT
   bool drive_flag = false;            // model name begins with a drive "A:"; set as the name is taken, nothing reads it
   bool first_line_read = false;       // convert_listing_line: a line was read successfully
-
-  // ---- Diagnostics ----
-  Line80 current_statement;       // the statement being compiled
-  bool error_reported = false;    // the current statement has had its report
-  bool hint_flag = false;         // first word may be an address: add hint lines
-  bool error_seen = false;        // some report was asked for in this statement
-  Text50 saved_hint_text;         // message kept by write_statement_error before anything is scanned; nothing reads it
-  int hint_field_word = 0;        // scanner column word: 0 = nothing scanned yet
-  bool address_function_flag = false;  // an address function was met
-  bool atf_replaced = false;      // the ATF file holds the error notice
-  Text129 error_file_name;        // the ATF file's name once opened (blank before), for the error notice
-  bool err_file_open = false;     // the ERR file is open on unit_base + 24
-  bool wrn_open = false;          // the model's WRN file is open on unit_base + 55
 };
 
 }  // namespace kelvo

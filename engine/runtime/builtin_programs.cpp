@@ -117,7 +117,7 @@ void call_builtin_program(Engine& e, int n, ProgramArgs& args, int k) {
     case prog::input: args.set_value(1, static_cast<real4>(read_input_number(e))); return;
     case prog::decis:
       read_input_file(e);
-      if (!e.ctl.error_reported) args.set_value(1, check_input_block(e, trunc_i32(args.value(3))));
+      if (!e.diag.error_reported) args.set_value(1, check_input_block(e, trunc_i32(args.value(3))));
       return;
     case prog::valin: args.set_value(1, take_input_value(e, args.value(1))); return;
     case prog::valut: record_valut_value(e, args, k); return;

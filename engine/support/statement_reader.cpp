@@ -148,7 +148,7 @@ void read_program_lines(Engine& e, int count, bool& ok, Line80& line) {
     for (int col = 1; col <= k_stmt_end_col; ++col) has_comment = has_comment || line.at(col) == '!';
     ok = true;
     if (late_text && has_comment) {
-      e.ctl.current_statement = line;
+      e.diag.current_statement = line;
       flag_error_without_hint(e, " Comment extends beyond col. 74");
       write_error_message(e, " or the statement after");
       write_error_message(e, " ");

@@ -205,7 +205,7 @@ bool read_function_argument(Engine& e, int f, const std::string& a, int& ak) {
   int kind = 0;
   int4 value = 0;
   parse_sna_operand(e, a, kind, value, false, false);
-  if (e.ctl.error_reported) return false;
+  if (e.diag.error_reported) return false;
   ak = kind < 0 ? -kind : kind;
   if (ak == opnd::random) {
     if (value < 1 || value > k_rn_stream_max) {

@@ -631,7 +631,7 @@ void scan_operands(Engine& e) {
   for (int u = 1; u <= 8; ++u) {
     const std::string raw = operand_string(e, u);
     if (raw.empty()) continue;
-    if (e.ctl.error_reported) return;
+    if (e.diag.error_reported) return;
     if (raw[0] == '\'' || raw[0] == '"') continue;  // quoted text
     if (u == 2 && raw[0] == '&') {
       // The expression the pass compiled as this statement's operand B.
@@ -842,7 +842,7 @@ void parse_sna_operand(Engine& e, std::string_view term, int& kind, int4& value,
   parse_sna_term(e, term, kind, value, temporaries_allowed, control_let);
   // A term that reads a parameter (Pj, P$name, Q*j ...) makes the model's
   // transactions carry that parameter, as an operand does.
-  if (!e.ctl.error_reported && (kind == opnd::parameter || kind < 0)) note_param_use(e, value);
+  if (!e.diag.error_reported && (kind == opnd::parameter || kind < 0)) note_param_use(e, value);
 }
 
 bool expect_constant_or_sna(Engine& e, char mark, int4 code, int& kind, int4& value) {

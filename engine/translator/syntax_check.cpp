@@ -287,8 +287,8 @@ SyntaxPass check_syntax_pass(Engine& e, bool& label_known) {
   int c = check_address_label(e, label_col, label_known);
   syn.label_col = label_col;
   // A statement without a label keeps a syntax message as the saved hint.
-  e.ctl.hint_field_word = f.first_word_len;
-  if (c == 0 || e.ctl.error_reported) return done;
+  e.diag.hint_field_word = f.first_word_len;
+  if (c == 0 || e.diag.error_reported) return done;
   // An ANIM statement becomes a call of its animation program (HELP).
   if (scan_anim_keyword(e, c)) {
     e.cs.stmt.stmt_op = label_entry(bc::special);
@@ -302,7 +302,7 @@ SyntaxPass check_syntax_pass(Engine& e, bool& label_known) {
 
   if (up_at(l, s) == 'C') {
     check_capacity_def(e, s);
-    if (e.ctl.error_reported) return done;
+    if (e.diag.error_reported) return done;
   }
   const int blank = find_operation_end(e, s);
   if (blank == 0) return done;
@@ -312,7 +312,7 @@ SyntaxPass check_syntax_pass(Engine& e, bool& label_known) {
   if (f.op_len == 4 && f1 == 'L' && (l.at(s + 3) == '+' || l.at(s + 3) == '-') && !check_let_sign_operands(e)) return done;
   // LET Pj=MIN(...) becomes the SELECT form; FN$MIN/FN$MAX mark the block.
   const bool minmax_select = f.op_len == 3 && f1 == 'L' && scan_let_minmax_forms(e, s);
-  if (e.ctl.error_reported) return done;
+  if (e.diag.error_reported) return done;
   if (syn.mx_form_flag) {
     // LET X$name=MX(r,c) became HELP MATUT,r,c,X$name.
     f.op_len = 4;
@@ -322,13 +322,13 @@ SyntaxPass check_syntax_pass(Engine& e, bool& label_known) {
   if (minmax_select) f.op_len = 6;
   bool select = false;
   if (f.op_len == 6 && !minmax_select) select = check_select_statement(e, s);
-  if (e.ctl.error_reported) return done;
+  if (e.diag.error_reported) return done;
   const int from = minmax_select ? s + 6 : operand_field_start(e, s, blank, select);
   if (from == 0) return done;
   // IF and WAITIF: the relation between operands A and B becomes a comma.
   if (f.op_len == 2 && f1 == 'I' && up_at(l, s + 1) == 'F') check_if_relation(e, from);
   if (f.op_len == 6 && f1 == 'W' && up_at(l, s + 1) == 'A') check_waitif_relation(e, from);
-  if (e.ctl.error_reported) return done;
+  if (e.diag.error_reported) return done;
 
   // The operand field.
   int col = from;
@@ -347,7 +347,7 @@ SyntaxPass check_syntax_pass(Engine& e, bool& label_known) {
     k = 2;
   } else if ((f.op_len == 3 && f1 == 'L') || (f.op_len == 4 && syn.let_sign_char != ' ')) {
     const LetForm form = parse_let_assignment(e, col);
-    if (form == LetForm::input || e.ctl.error_reported) return done;
+    if (form == LetForm::input || e.diag.error_reported) return done;
     if (form == LetForm::priority) {
       // LET PR= became PRIORITY: the line is checked anew from its start.
       syn.operand_check_due = false;
@@ -432,7 +432,7 @@ bool check_select_statement(Engine& e, int s) {
   } else {
     syn.minmax_p_form = true;
     rewrite_minmax_p_form(e, s);
-    if (e.ctl.error_reported) return true;
+    if (e.diag.error_reported) return true;
   }
   syn.minmax_letter = upcased(syn.minmax_letter);
   if (syn.minmax_letter != 'N' && syn.minmax_letter != 'X') {

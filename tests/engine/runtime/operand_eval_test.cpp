@@ -271,7 +271,7 @@ TEST_F(RunTimeInput, InputOfANamedSavevalueIsKeptForLaterAlternatives) {
 }
 
 TEST_F(RunTimeInput, InputWithoutASavevalueNameIsAStatementError) {
-  e->ctl.current_statement.assign("       INPUT  X$ABC");
+  e->diag.current_statement.assign("       INPUT  X$ABC");
   EXPECT_EQ(input_savevalues(*e, 4, 2.0f), 2.0f);
   EXPECT_TRUE(e->ctl.error_found);
   EXPECT_NE(out.str().find(" In INPUT block A operand missing"), std::string::npos);

@@ -35,7 +35,7 @@ class OperandChecks : public TranslateTest {
     return m;
   }
   void next_statement() {
-    e_->ctl.error_reported = false;
+    e_->diag.error_reported = false;
     e_->ctl.error_found = false;
     message();
     seen_ = console_lines().size();
