@@ -1,7 +1,7 @@
 // The parse pass's classification of model lines and the records it
 // hands the front end. Takes each model line of the parse pass; writes
 // comment groups, statement lines and data lines to "mainfile" and
-// "parsefile" (when "newparse.zwx" exists) and counts the model's blocks.
+// "parsefile" (when "newparse.zwx" exists).
 #include "exchange/parse_file.h"
 
 #include <algorithm>
@@ -70,11 +70,7 @@ void classify_line(Engine& e, int count, const Line80& line) {
   const std::string_view text = line.trimmed();
   if (text.empty()) return;
   if (line.at(1) == '*') {
-    if (e.parse.first_generate_seen) {
-      parse_comment_line(e, count, line);
-    } else {
-      c.cs_card_flag = count == 1 && line.at(3) == 'C' && line.at(4) == 'S';
-    }
+    if (e.parse.first_generate_seen) parse_comment_line(e, count, line);
     return;
   }
   if (line.at(1) == '!' && !e.parse.first_generate_seen) {

@@ -254,7 +254,6 @@ struct EvalState {
   bool keep_input = false;  // run control keeps INPUT values (experiment)
   int4 experi_alternative = 0;     // alternative of the experiment being run
   real4 experi_input_value = 0.0f; // the experiment's current input value
-  int4 experi_input_mark = 0;      // 1 experiment input given, -1 none; set by the input program, nothing reads it
   int4 input_used_mark = 0;        // 1 the experiment input was used
 };
 

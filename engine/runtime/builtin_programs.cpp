@@ -112,8 +112,8 @@ void call_builtin_program(Engine& e, int n, ProgramArgs& args, int k) {
   }
   switch (n) {
     case prog::matin: check_matrix_dimensions(e, args); return;
-    case prog::matex: e.prog.matex_flag = true; return;
-    case prog::intpos: e.prog.intpos_value = trunc_i32(args.value(1)); return;
+    case prog::matex:
+    case prog::intpos: return;
     case prog::input: args.set_value(1, static_cast<real4>(read_input_number(e))); return;
     case prog::decis:
       read_input_file(e);
@@ -152,7 +152,7 @@ void call_builtin_program(Engine& e, int n, ProgramArgs& args, int k) {
     case prog::troff:
       if (args.value(1) == 0.0f) e.run.trace_switch = false;
       return;
-    case prog::decima: e.rep.report_decimals = trunc_i32(args.value(1)); return;
+    case prog::decima: return;
     case prog::atf: close_delete_side_output(e); return;
     // The animation commands write the animation trace file.
     case prog::create: write_atf_create(e, args); return;

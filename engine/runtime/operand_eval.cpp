@@ -415,11 +415,9 @@ real4 input_savevalues(Engine& e, int k, real4 current) {
 
 real4 take_input_value(Engine& e, real4 current) {
   if (e.ctl.experi_run) {
-    e.ev.experi_input_mark = 1;
     e.ev.input_used_mark = 1;
     return e.ev.experi_input_value;
   }
-  e.ev.experi_input_mark = -1;
   return current;
 }
 

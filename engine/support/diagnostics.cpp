@@ -114,7 +114,6 @@ int take_slot(Engine& e, int4& count, int capacity, std::string_view message, Er
 }
 
 void write_statement_error(Engine& e, std::string_view message) {
-  const ControlState& c = e.ctl;
   DiagnosticsState& d = e.diag;
   if (!d.hint_flag) {
     flag_statement_error(e, message);

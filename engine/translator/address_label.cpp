@@ -75,7 +75,6 @@ bool reset_word_is_label(Engine& e, int p, int q, int& result) {
     return false;
   }
   result = p;
-  if (value >= 0) pass.reset_a_value = value;
   // RESET 0 is a plain RESET, like RESET 1.
   if (value <= 1) return false;
   if (pass.reset_with_a_flag) {

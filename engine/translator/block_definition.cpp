@@ -144,9 +144,6 @@ void check_depart_block(Engine& e) {
   auto& q = e.ent.q;
   if (const int i = find_name(q.queue_name, q.queue_count, name); i != 0) {
     blk.block_arg[b] = to_int2(i);
-    for (int k = 1; k < b; ++k) {
-      if (blk.block_op[k] == bc::depart && blk.block_arg[k] == i) q.queue_departed_twice = true;
-    }
     return;
   }
   if (!add_queue_or_ad_set(e, name)) return;

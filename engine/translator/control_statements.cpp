@@ -523,11 +523,9 @@ void rewrite_let_input(Engine& e, int from, int eq) {
   f.opnd_len[1] = 5;
   f.opnd_start[2] = static_cast<int2>(label_len + 13);
   f.opnd_len[2] = static_cast<int2>(len);
-  syn.last_operand_col = label_len + 12 + len;
   stmt.stmt_op = label_entry(bc::special);
   syn.operand_check_due = false;
   if (label_len > 0) syn.label_col = 1;
-  e.cs.pass.console_input_mark = true;
   e.rep.report_flag = true;
   // Listed as written: the label, LET, and the statement from its
   // savevalue operand on.

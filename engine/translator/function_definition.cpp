@@ -180,7 +180,6 @@ int enter_function(Engine& e) {
   fn.fn_point_name[ix(f)].fill(0);
   fn.fn_declared[ix(f)] = 0;
   fn.fn_rn_flag[ix(f)] = false;
-  fn.fn_complete[ix(f)] = false;
   auto& rd = e.cs.fnread;
   rd.fn_current = f;
   rd.fn_point = 1;

@@ -436,7 +436,6 @@ bool parse_fn_minmax(Engine& e, int p) {
   }
   for (int c = open; c <= close; ++c) l.set(c, ' ');
   mm2.statement_entry = m;
-  e.cs.syn.fn_minmax_flag = true;
   // The block this statement becomes runs the FN$MIN/FN$MAX form.
   const int next = e.blocks.block_count + 1;
   if (e.cs.pass.check_flag && next <= k_block_capacity) e.blocks.block_op[ix(next)] = bc::let_minmax_run;
@@ -714,7 +713,6 @@ bool parse_trace_operand(Engine& e, int s) {
   const Line80 written = l;
   splice_statement_line(e, s, word == "ON" ? "HELP TRACE" : "HELP TROFF", end);
   list_as_written(e, written, trim_blanks(written.cols(1, s - 1)), "TRACE", o);
-  e.cs.syn.trace_form_code = word == "ON" ? 1 : 2;
   return true;
 }
 

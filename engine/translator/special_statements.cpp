@@ -429,7 +429,6 @@ void check_simulate_call(Engine& e, int k) {
     flag_statement_error(e, " SIMULATE with A>1 not allowed when EXPERI");
     return;
   }
-  sp.valin_statement = k;
 }
 
 int scan_quoted_text(Engine& e, int open) {

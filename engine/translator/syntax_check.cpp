@@ -30,10 +30,7 @@ void check_rest_of_line(Engine& e, int r) {
   auto& f = e.cs.stmt.stmt_fields;
   while (r <= k_stmt_end_col && l.at(r) == ' ') ++r;
   if (r > k_stmt_end_col) return;
-  if (l.at(r) == '!') {
-    e.cs.syn.comment_col = r;
-    return;
-  }
+  if (l.at(r) == '!') return;
   write_statement_error(e, " Illegal characters after operands");
   if (f.op_start == 1 && f.op_len > k_label_cols) {
     open_error_unit(e);
@@ -49,10 +46,8 @@ namespace {
 // Clears the flags that the statement checks set, once per call.
 void clear_check_flags(Engine& e) {
   auto& syn = e.cs.syn;
-  syn.fn_minmax_flag = false;
   syn.priority_form_flag = false;
   syn.mx_form_flag = false;
-  syn.trace_form_code = 0;
   syn.let_sign_char = ' ';
 }
 
@@ -60,8 +55,6 @@ void clear_check_flags(Engine& e) {
 void clear_syntax_fields(Engine& e) {
   auto& syn = e.cs.syn;
   e.cs.stmt.stmt_fields = StmtFields{};
-  syn.comment_col = 0;
-  syn.last_operand_col = 0;
   syn.print_line_open = false;
   syn.no_rewrite_mark = false;
 }
@@ -177,7 +170,6 @@ bool scan_quoted_operand(Engine& e, int t, int& col) {
     flag_error_without_hint(e, " Text string too long");
     return false;
   }
-  syn.last_operand_col = q;
   // A text that is the whole field counts its length plus 60.
   f.opnd_len[1] = static_cast<int2>(q - t + 1 + 60);
   if (l.at(q + 1) != ',') return false;
@@ -227,20 +219,17 @@ void scan_operand_list(Engine& e, int s, int k, int start) {
         decimal_comma_hint(e);
         return;
       }
-      syn.last_operand_col = x - 1;
       check_rest_of_line(e, x + 1);
       return;
     }
     if (ch == '!') {
       f.opnd_len[k] = static_cast<int2>(x - start);
-      syn.comment_col = x;
       syn.operand_end_col = x - 1;
       return;
     }
     if (k == 4 && ch == '\'' && (f.opnd_len[2] == 0 || f.opnd_len[3] == 0)) {
       // A quoted text as operand D (after an empty B or C).
       const int q = scan_quoted_text(e, x);
-      syn.last_operand_col = q;
       check_rest_of_line(e, q + 1);
       return;
     }
@@ -262,7 +251,6 @@ void scan_operand_list(Engine& e, int s, int k, int start) {
     syn.print_line_open = true;
     f.opnd_len[k] = static_cast<int2>(x - start);
     if (k <= 2) {
-      syn.last_operand_col = x + 1;
       check_rest_of_line(e, x + 1);
       return;
     }
@@ -333,14 +321,7 @@ SyntaxPass check_syntax_pass(Engine& e, bool& label_known) {
   // The operand field.
   int col = from;
   while (col <= k_stmt_end_col && l.at(col) == ' ') ++col;
-  if (col > k_stmt_end_col) {
-    syn.comment_col = k_stmt_end_col;
-    return done;
-  }
-  if (l.at(col) == '!') {
-    syn.comment_col = col;
-    return done;
-  }
+  if (col > k_stmt_end_col || l.at(col) == '!') return done;
   int k = 1;
   if (l.at(col) == '\'' || l.at(col) == '"') {
     if (!scan_quoted_operand(e, col, col)) return done;

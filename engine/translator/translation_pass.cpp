@@ -453,7 +453,6 @@ void read_first_line(Engine& e, int& restarts) {
 void read_title_and_marker(Engine& e) {
   auto& pass = e.cs.pass;
   Line80& l = e.cs.stmt.stmt_line;
-  if (l.at(1) == '*' && upcased(l.at(3)) == 'M') pass.matrix_title.assign(l.cols(3, 17));
   bool marker = false, simulate_card = false;
   check_marker_card(e, l, marker, simulate_card);
   if (marker && !e.ctl.java_mode) {

@@ -279,11 +279,9 @@ TEST_F(RunTimeInput, InputWithoutASavevalueNameIsAStatementError) {
 
 TEST_F(RunTimeInput, ExperimentInputValue) {
   EXPECT_EQ(take_input_value(*e, 3.0f), 3.0f);
-  EXPECT_EQ(e->ev.experi_input_mark, -1);
   e->ctl.experi_run = true;
   e->ev.experi_input_value = 12.0f;
   EXPECT_EQ(take_input_value(*e, 3.0f), 12.0f);
-  EXPECT_EQ(e->ev.experi_input_mark, 1);
   EXPECT_EQ(e->ev.input_used_mark, 1);
 }
 

@@ -137,11 +137,9 @@ TEST_F(OperandChecks, TraceOnAndOffBecomeProgramCalls) {
   set_line("       TRACE     ON  ! watch");
   EXPECT_TRUE(parse_trace_operand(*e_, 8));
   EXPECT_EQ(line(), "       HELP TRACE  ! watch");
-  EXPECT_EQ(e_->cs.syn.trace_form_code, 1);
   set_line("       TRACE     off");
   EXPECT_TRUE(parse_trace_operand(*e_, 8));
   EXPECT_EQ(line(), "       HELP TROFF");
-  EXPECT_EQ(e_->cs.syn.trace_form_code, 2);
 }
 
 // The INPUT data file: one number per line, from its first digit, point

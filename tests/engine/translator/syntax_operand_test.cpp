@@ -45,7 +45,6 @@ TEST_F(LineTest, FieldsOfOperandsAndComment) {
   EXPECT_EQ(f().opnd_len[1], 2);
   EXPECT_EQ(f().opnd_start[2], 21);
   EXPECT_EQ(f().opnd_len[2], 1);
-  EXPECT_EQ(e_->cs.syn.comment_col, 23);
 }
 
 TEST_F(LineTest, LabelLengthAndOperationAfterIt) {
