@@ -142,7 +142,6 @@ struct QueueStays {
 // created and a run touches only the records it uses.
 struct TxnStore {
   int4 txn_words = 5;       // n = param_count + 5: words copied to cur_txn
-  int4 txn_link_off = 6;    // n + 1: the forward-link word; the links are kept per record (txn_next), so nothing reads it
   int4 txn_rec_words = 7;   // S = n + 2: words per record
   int4 txn_slots = 0;       // records in the pool: 150000 / S
   int4 free_head = 0;       // first free record (0: none)

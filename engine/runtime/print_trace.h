@@ -11,8 +11,5 @@ struct Engine;
 // `code` (back not 0: it came back to the block), written while tracing
 // is switched on.
 void write_trace_line(Engine& e, int b, int code, int back);
-// The per-transaction mark table of a model that traces: cleared at run
-// start, as wide as a transaction record.
-void clear_trace_marks(Engine& e);
 
 }  // namespace kelvo

@@ -226,7 +226,6 @@ void clear_server_statistics(Engine& e) {
   srv.station_holder.fill(0);
   srv.preempt_mark.fill(false);
   srv.preempted_count.fill(0);
-  srv.served_count.fill(0);
   srv.station_b_flag.fill(false);
   srv.queue_current.fill(0, e.changes);
   srv.queue_entries.fill(0);

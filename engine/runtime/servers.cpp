@@ -465,8 +465,6 @@ void return_block(Engine& e, int b) {
 }
 
 void serve_waiting_chain(Engine& e, int s, int p, int free_units) {
-  auto& srv = e.srv;
-  srv.served_count[ix(s)] = 0;
   const int k = station_chain(s);
   int r = p;
   while (r != 0 && free_units > 0) {
@@ -478,7 +476,6 @@ void serve_waiting_chain(Engine& e, int s, int p, int free_units) {
       continue;
     }
     remove_from_chain_and_count(e, s, r);
-    srv.served_count[ix(s)] += 1;
     if (want == free_units) return;
     free_units -= want;
     r = e.txn.chain_head[ix(k)];
@@ -571,7 +568,6 @@ void update_station_state(Engine& e, int s) {
   } else {
     const int c = trunc_i32(record_word(e, p, tw::current_block));
     if (c >= 1 && c <= e.blocks.block_count) e.blocks.block_current[ix(c)] -= 1;
-    srv.served_count[ix(s)] = 1;
   }
   int4& marks = e.txn.txn_marks[ix(p)].preempt;
   const real8 priority = base_priority(record_priority(e, p), marks);
