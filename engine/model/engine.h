@@ -65,7 +65,7 @@ struct Engine {
   // Run-time: the ASSEMBLE families of the run.
   AssembleFamilies fam;
   ReportState rep;
-  // Run-time: PRINT texts waiting for their values, the mark table of a trace.
+  // Run-time: PRINT texts waiting for their values, the PRINT output limit.
   PrintState prt;
   // Run-time statistics of stations, queues and tables (engine/runtime/servers, queues_tables).
   ServerTables srv;

@@ -1,6 +1,5 @@
 // The trace of block entries and the small output routines of the
-// built-in programs: the end of the side output, and the per-transaction
-// mark table of a model that traces.
+// built-in programs: the end of the side output.
 #pragma once
 
 namespace kelvo {
