@@ -2,8 +2,6 @@
 // from its tail is indexed once it is long; a line filed at its tail (first
 // come, first served, the waiters of a WAITIF) is walked one step and never
 // indexed, however long it grows.
-#include "runtime/chain_index.h"
-
 #include "runtime/transaction_store.h"
 #include "runtime_test_support.h"
 
