@@ -63,9 +63,7 @@ void take_experiment_model(Engine& e, bool from_file) {
   ControlState& c = e.ctl;
   c.parse_took_experiment_model = true;
   if (from_file) {
-    real4 value = 0.0f;
-    int runs = 0;
-    read_extern_dat(e, value, runs);
+    (void)read_extern_dat(e);
     return;
   }
   e.ch.write(io::k_console_out, " What is the name of the KELVO program file");
@@ -175,7 +173,6 @@ void test_ani_extension(Engine& e) {
 void read_java_command(Engine& e, bool& experi) {
   ControlState& c = e.ctl;
   const int unit = c.unit_base + io::offset::java;
-  c.input_data_unit = c.unit_base + io::offset::input_data;
   c.program_file_name.clear();
   if (e.ch.open_read(unit, "zwxyq.jav")) read_name_record(e, unit, c.program_file_name);
   if (!usable_model_name(c.program_file_name.view())) {
@@ -258,7 +255,6 @@ void run_one_model(Engine& e) {
   if (c.cmd_file_present && !c.java_mode) {
     read_command_file(e, true);
   } else if (c.java_mode) {
-    c.experi_run_word = false;
     if (c.java_cmd_read) {
       refresh_experi_flag(e, c.experi_present);
     } else {
@@ -271,9 +267,7 @@ void run_one_model(Engine& e) {
   c.translate_needed = !c.animation_mode;
   if (!c.java_mode) {
     c.experi_present = parse_experi(e);
-    if (c.experi_present) c.experi_run_word = true;
   }
-  c.same_program_rerun = false;
   if (c.java_mode) delete_stale_err_file(e);
 
   if (c.experi_present || c.program_file_name == "$") {
@@ -309,7 +303,6 @@ int end_of_run_dialogue(Engine& e) {
     return 1;
   }
   c.translate_needed = false;
-  c.same_program_rerun = true;
   if (c.edit_and_pause_flag) {
     e.ch.write(io::k_console_out, " Shall program be edited? Y or N");
     AnswerMode yn = AnswerMode::yes_no;

@@ -263,9 +263,8 @@ class Rewriter {
   }
 
   void statement_error(const AnimStatement& s, std::string_view message) {
-    ControlState& c = e_.ctl;
-    c.current_statement.assign(s.raw);
-    clear_statement_error_state(e_);
+    e_.diag.current_statement.assign(s.raw);
+    begin_statement_diagnostics(e_);
     e_.ch.close_delete(k_ani_model_unit);
     flag_error_without_hint(e_, message);
     stop_program(e_);

@@ -90,7 +90,7 @@ void write_command(Engine& e, const io::Rec& record) {
   e.ch.write(io::k_atf_unit, record);
 }
 
-bool trace_open(const Engine& e) { return e.run.atf_open && !e.ctl.atf_replaced; }
+bool trace_open(const Engine& e) { return e.run.atf_open && !e.diag.atf_replaced; }
 
 }  // namespace
 
@@ -139,7 +139,7 @@ bool scan_anim_keyword(Engine& e, int c) {
 }
 
 void record_anim_name(Engine& e, int k, int p) {
-  if (e.ctl.atf_replaced) return;
+  if (e.diag.atf_replaced) return;
   if (k < 1 || k > k_spec_limit || p < prog::create || p > prog::setbar) return;
   if (p == prog::atf) {
     e.rep.atf_program_flag = true;
@@ -159,7 +159,7 @@ void record_anim_name(Engine& e, int k, int p) {
   if (e.run.atf_open) return;
   e.run.atf_open = true;
   const Text129 name = make_atf_file_name(e);
-  e.ctl.error_file_name = name;
+  e.diag.error_file_name = name;
   if (!open_or_delete_file(e, io::k_atf_unit, name.view())) e.run.atf_open = false;
 }
 
@@ -302,7 +302,7 @@ void close_atf_file(Engine& e) {
   if (!e.run.atf_open) return;
   e.run.clock = e.run.saved_clock;
   write_atf_time(e);
-  if (!e.ctl.atf_replaced) {
+  if (!e.diag.atf_replaced) {
     e.ch.write(io::k_atf_unit, " END");
     e.ch.close(io::k_atf_unit);
   }

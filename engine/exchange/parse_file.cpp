@@ -1,7 +1,7 @@
 // The parse pass's classification of model lines and the records it
 // hands the front end. Takes each model line of the parse pass; writes
 // comment groups, statement lines and data lines to "mainfile" and
-// "parsefile" (when "newparse.zwx" exists) and counts the model's blocks.
+// "parsefile" (when "newparse.zwx" exists).
 #include "exchange/parse_file.h"
 
 #include <algorithm>
@@ -44,7 +44,7 @@ bool check_data_line(Engine& e, const ParsedStatement& p, std::string_view state
   const bool number_name = first_digit && second.size() <= 6;
   const bool name_number = second_digit && first.size() <= 6 && second.find(',') == std::string_view::npos;
   if (!numbers && !number_name && !name_number) return false;
-  if (!numbers) e.ctl.address_function_flag = true;
+  if (!numbers) e.diag.address_function_flag = true;
   // (1X,I4,1X,17A1): the fields in columns 1-8 and 10-17.
   std::string text(17, ' ');
   std::copy_n(first.begin(), std::min<std::size_t>(first.size(), 8), text.begin());
@@ -70,11 +70,7 @@ void classify_line(Engine& e, int count, const Line80& line) {
   const std::string_view text = line.trimmed();
   if (text.empty()) return;
   if (line.at(1) == '*') {
-    if (e.parse.first_generate_seen) {
-      parse_comment_line(e, count, line);
-    } else {
-      c.cs_card_flag = count == 1 && line.at(3) == 'C' && line.at(4) == 'S';
-    }
+    if (e.parse.first_generate_seen) parse_comment_line(e, count, line);
     return;
   }
   if (line.at(1) == '!' && !e.parse.first_generate_seen) {
@@ -94,7 +90,7 @@ void classify_line(Engine& e, int count, const Line80& line) {
     p.comment_len = static_cast<int>(std::min<std::size_t>(comment.size(), 70));
   }
   // Errors of the parse pass show the statement they are about.
-  c.current_statement = line;
+  e.diag.current_statement = line;
   p.op_code = operation_code_of_word(p.operation.trimmed());
   const std::string_view word = p.operation.trimmed();
   std::string upper(word.substr(0, std::min<std::size_t>(word.size(), 6)));

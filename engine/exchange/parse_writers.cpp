@@ -459,10 +459,6 @@ void write_end(Engine& e) {
   header(e, record_number(pop::end, 1), "END");
 }
 
-bool is_block(const Engine& e, int code) {
-  return is_block_word(code) && (e.parse.first_generate_seen || code == pop::generate);
-}
-
 // SELECT MIN|MAX j,class,,from,to: the MIN or MAX word (none in the form
 // that begins with the parameter), then the operand field after it.
 void write_select(Engine& e, std::string_view t) {
@@ -521,11 +517,6 @@ void reset_parse_state(Engine& e) { e.parse = ParseState{}; }
 void write_statement_record(Engine& e, std::string_view operands, int len, int& op_code, const Text6&) {
   ParseState& ps = e.parse;
   const std::string_view t = clamp(operands, len);
-  if (is_block(e, op_code)) {
-    ++ps.block_count;
-  } else {
-    ps.statement_kind_flags = {};
-  }
   switch (op_code) {
     // ---- Blocks ----
     case pop::generate:
@@ -574,22 +565,18 @@ void write_statement_record(Engine& e, std::string_view operands, int len, int& 
     // ---- Control statements ----
     case pop::simulate: write_two_items(e, t, record_number(op_code, 3), "SIMULATE"); break;
     case pop::valueof:
-      ps.statement_kind_flags[0] = true;
       header(e, record_number(op_code, 3), "ValueOf ");
       operand(e, t, 60);
       break;
     case pop::experi: write_experi(e, t); break;
     case pop::function:
-      ps.statement_kind_flags[0] = true;
       write_function(e, t);
       break;
     case pop::table:
-      ps.statement_kind_flags[0] = true;
       write_table(e, t, op_code);
       break;
     case pop::qtable: write_table(e, t, op_code); break;
     case pop::capacity:
-      ps.statement_kind_flags[0] = true;
       write_capacity(e, t);
       break;
     case pop::input: write_start_values(e, t, op_code); break;

@@ -10,6 +10,7 @@
 #include "model/compile_state.h"
 #include "model/condition_tables.h"
 #include "model/control_state.h"
+#include "model/diagnostics_state.h"
 #include "model/entity_tables.h"
 #include "model/expr_tables.h"
 #include "model/flow_tables.h"
@@ -27,7 +28,8 @@ namespace kelvo {
 
 struct Engine {
   io::Channels ch;   // numbered file channels and the console
-  ControlState ctl;  // program intake, run-mode flags, diagnostics
+  ControlState ctl;  // program intake, run-mode flags
+  DiagnosticsState diag;  // error reports: the statement shown and the report files
   // Parse pass: the writer of "parsefile" and its counters.
   ParseState parse;
   // Translator: block table and its operation names.
@@ -63,7 +65,7 @@ struct Engine {
   // Run-time: the ASSEMBLE families of the run.
   AssembleFamilies fam;
   ReportState rep;
-  // Run-time: PRINT texts waiting for their values, the mark table of a trace.
+  // Run-time: PRINT texts waiting for their values, the PRINT output limit.
   PrintState prt;
   // Run-time statistics of stations, queues and tables (engine/runtime/servers, queues_tables).
   ServerTables srv;

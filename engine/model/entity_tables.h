@@ -53,11 +53,9 @@ struct StationTables {
   // -1 when a WAITIF may name the station. Translator; 0 at reset.
   I4 station_waitif{};
   // Per station: implicit-queue or storage list used by the linking (code_list). Translator; 0 at reset.
-  I4 code_list{};  // Filled for parameter storages; the linking uses station_implicit_queue, so nothing reads it.
   // A CAPACITY with a name label came before. Translator; false at reset.
   bool named_definition_seen = false;
   // A numbered definition jumped into a new group of ten. Translator; false at reset.
-  bool group_flag = false;  // Set by the storage definitions; nothing reads it.
   // Servers with an SNA B operand: count, block numbers, and the operand's
   // kind and value (a name code until linking turns it into the entity
   // number). Translator; 0 at reset.
@@ -89,7 +87,6 @@ struct QueueTables {
   // Use count per queue. Translator; 0 at reset.
   I4 queue_use_count{};  // Cleared with the queue tables; no statistic reads it.
   // A queue is departed at two blocks. Translator; false at reset.
-  bool queue_departed_twice = false;  // Set by the DEPART check; the run control does without it, so nothing reads it.
 };
 
 struct FunctionTables {
@@ -118,7 +115,6 @@ struct FunctionTables {
   // The argument is a random-number stream: x values are probabilities. FUNCTION statement.
   std::array<bool, k_function_limit + 1> fn_rn_flag{};
   // A data file's cumulative values end at 1 (within 1.0E-4). FUNCTION data files.
-  std::array<bool, k_function_limit + 1> fn_complete{};  // The evaluation does not test it; nothing reads it.
   // Where the search of function f's points for an x starts: its range
   // [x(1), x(n)] in k_function_parts equal parts (function_part), and per
   // part j the first point whose part is j or above; every point before it
@@ -283,7 +279,6 @@ struct SpecialTables {
   std::array<std::array<int4, k_spec_rows + 1>, k_spec_limit + 1> spec_opnd_kind{};
   std::array<std::array<int4, k_spec_rows + 1>, k_spec_limit + 1> spec_opnd_value{};
   // The special statement that holds the run's VALIN call (0 none). check_simulate_call; 0 at reset.
-  int4 valin_statement = 0;  // Recorded by check_simulate_call; nothing reads it.
   // The next INPUT resolves to the INPUT program itself (5) rather than
   // LETSA; resolve_program_name clears it. No statement sets it. 0 at reset.
   bool input_program_flag = false;

@@ -48,8 +48,6 @@ struct ServerTables {
   std::array<bool, k_station_limit + 1> preempt_mark{};
   // Pre-empted transactions of the facility waiting to resume. Server routines.
   StI4 preempted_count{};
-  // Waiters served by the last release of the station. Server routines.
-  StI4 served_count{};  // Counted as the line is served; nothing reads it.
   // Per block: the block is a try entry (its B operand is TRY), which takes
   // its station only when there is room and never waits. Set as the
   // operand is resolved (resolve_operand_value).

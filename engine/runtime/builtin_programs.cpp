@@ -112,19 +112,14 @@ void call_builtin_program(Engine& e, int n, ProgramArgs& args, int k) {
   }
   switch (n) {
     case prog::matin: check_matrix_dimensions(e, args); return;
-    case prog::matex: e.prog.matex_flag = true; return;
-    case prog::intpos: e.prog.intpos_value = trunc_i32(args.value(1)); return;
+    case prog::matex:
+    case prog::intpos: return;
     case prog::input: args.set_value(1, static_cast<real4>(read_input_number(e))); return;
     case prog::decis:
       read_input_file(e);
-      if (!e.ctl.error_reported) args.set_value(1, check_input_block(e, trunc_i32(args.value(3))));
+      if (!e.diag.error_reported) args.set_value(1, check_input_block(e, trunc_i32(args.value(3))));
       return;
-    case prog::valin: {
-      real4 v = args.value(1);
-      take_input_value(e, v);
-      args.set_value(1, v);
-      return;
-    }
+    case prog::valin: args.set_value(1, take_input_value(e, args.value(1))); return;
     case prog::valut: record_valut_value(e, args, k); return;
     case prog::rmuin:
       e.prog.seed_word = trunc_i32(args.value(1));
@@ -136,10 +131,9 @@ void call_builtin_program(Engine& e, int n, ProgramArgs& args, int k) {
     case prog::letsa: {
       // The value of savevalue B into A, asked on the console (later
       // alternatives of an experiment take the first one's).
-      real4 v[3] = {0.0f, args.value(1), args.value(2)};
-      if (e.ev.experi_alternative <= 1) ask_savevalue_value(e, trunc_i32(v[2]));
-      input_savevalues(e, v);
-      args.set_value(1, v[1]);
+      const int savevalue = trunc_i32(args.value(2));
+      if (e.ev.experi_alternative <= 1) ask_savevalue_value(e, savevalue);
+      args.set_value(1, input_savevalues(e, savevalue, args.value(1)));
       return;
     }
     case prog::snaqs: entity_statistic_program(e, args, k); return;
@@ -158,7 +152,7 @@ void call_builtin_program(Engine& e, int n, ProgramArgs& args, int k) {
     case prog::troff:
       if (args.value(1) == 0.0f) e.run.trace_switch = false;
       return;
-    case prog::decima: e.rep.report_decimals = trunc_i32(args.value(1)); return;
+    case prog::decima: return;
     case prog::atf: close_delete_side_output(e); return;
     // The animation commands write the animation trace file.
     case prog::create: write_atf_create(e, args); return;
@@ -199,8 +193,7 @@ ProgramArgs special_block_arguments(Engine& e, int b) {
       if (i == 2) args.set_value(7, 1.0f);
       continue;
     }
-    int index = value;
-    args.set_value(i, operand_index_value(e, kind, index));
+    args.set_value(i, operand_index_value(e, kind, value));
     if (n >= prog::place && i == 2) args.set_value(7, 1.0f);
   }
   return args;

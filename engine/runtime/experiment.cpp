@@ -129,11 +129,11 @@ Definition experiment_definition(Engine& e, bool first) {
     // "$" typed at the console: the definition is asked there.
     d = console_definition(e);
   } else {
-    int runs = 0;
-    read_extern_dat(e, d.low, runs);
+    const ExternNumbers numbers = read_extern_dat(e);
+    d.low = numbers.real_value;
     d.alternatives = 1;
     d.high = d.low;
-    d.runs = runs;
+    d.runs = numbers.int_value;
   }
   return d;
 }

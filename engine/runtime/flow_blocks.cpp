@@ -251,8 +251,7 @@ void let_minmax_block(Engine& e, int b) {
   int found = lower;
   real4 best = is_min ? 1.0E10f : -1.0E10f;
   for (int i = lower; i <= upper; ++i) {
-    int index = i + offset;
-    const real4 v = operand_index_value(e, kind, index);
+    const real4 v = operand_index_value(e, kind, i + offset);
     if (is_min ? v < best : v > best) {
       best = v;
       found = i;

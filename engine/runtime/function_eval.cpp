@@ -28,17 +28,14 @@ std::string function_name_text(Engine& e, int f) { return packed_name_text(e, e.
 // The stream number of an argument that names one (a temporary slot: the
 // parenthesised sub-result, truncated).
 int stream_of(Engine& e, int kind, int value) {
-  if (kind == opnd::temporary) {
-    int index = value;
-    return trunc_i32(operand_index_value(e, kind, index));
-  }
+  if (kind == opnd::temporary) return trunc_i32(operand_index_value(e, kind, value));
   return value;
 }
 
 // The value of the function's argument.
 real8 argument_value(Engine& e, int f, int level) {
   const int kind = e.ent.fn.function_arg_class[ix(f)];
-  int index = e.ent.fn.function_arg_value[ix(f)];
+  const int index = e.ent.fn.function_arg_value[ix(f)];
   if (kind == opnd::variable) return eval_variable(e, index, level);
   if (kind == opnd::random) return draw_random_number(e, index);
   if (kind == opnd::parameter && e.ctl.java_mode) {

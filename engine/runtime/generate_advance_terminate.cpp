@@ -42,11 +42,8 @@ real4 time_operand(Engine& e, real4 value, int kind) {
       return e.run.clock;
     case tkind::parameter:
     default: {  // any other kind too: -p through parameter p
-      int p = row_code(value);
-      if (p < 0) {
-        int index = -p;
-        return operand_index_value(e, -opnd::parameter, index);
-      }
+      const int p = row_code(value);
+      if (p < 0) return operand_index_value(e, -opnd::parameter, -p);
       return operand_index_value(e, opnd::parameter, p);
     }
   }

@@ -5,6 +5,7 @@
 #include "runtime/if_block.h"
 
 #include <cmath>
+#include <optional>
 
 #include "model/engine.h"
 #include "runtime/block_dispatcher.h"
@@ -18,25 +19,18 @@ namespace {
 constexpr real8 k_tolerance = 0.00001;
 
 // A constant and a savevalue by number, the operands of most waiting
-// conditions, are read here (true, the value in v); every other kind is
-// read as any operand is.
-inline bool read_directly(const Engine& e, const CondOperand& o, real4& v) {
-  if (o.kind == opnd::constant) {
-    v = static_cast<real4>(o.value);
-    return true;
-  }
-  if (o.kind == opnd::savevalue && o.value >= 1 && o.value <= k_savevalue_limit) {
-    v = static_cast<real4>(e.ent.sv.savevalue_value[ix(o.value)]);
-    return true;
-  }
-  return false;
+// conditions, are read here (nothing for any other kind, which is read as
+// any operand is).
+inline std::optional<real4> read_directly(const Engine& e, const CondOperand& o) {
+  if (o.kind == opnd::constant) return static_cast<real4>(o.value);
+  if (o.kind == opnd::savevalue && o.value >= 1 && o.value <= k_savevalue_limit)
+    return static_cast<real4>(e.ent.sv.savevalue_value[ix(o.value)]);
+  return std::nullopt;
 }
 
 real4 operand_value(Engine& e, const CondOperand& o) {
-  real4 v;
-  if (read_directly(e, o, v)) return v;
-  int index = o.value;
-  return operand_index_value(e, o.kind, index);
+  if (const std::optional<real4> v = read_directly(e, o)) return *v;
+  return operand_index_value(e, o.kind, o.value);
 }
 
 // The relation r does not hold between a and b: the condition falls through.
@@ -62,8 +56,8 @@ inline bool falls_through(int r, real8 a, real8 b) {
 bool test_if_condition(Engine& e, int i) {
   const CondEntry& c = e.cond.cond[ix(i)];
   // Both operands read directly: nothing else is called.
-  real4 a, b;
-  if (read_directly(e, c.a, a) && read_directly(e, c.b, b)) return falls_through(c.relation, a, b);
+  if (const std::optional<real4> a = read_directly(e, c.a))
+    if (const std::optional<real4> b = read_directly(e, c.b)) return falls_through(c.relation, *a, *b);
   return test_read_operands(e, c);
 }
 

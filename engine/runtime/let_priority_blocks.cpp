@@ -23,8 +23,7 @@ namespace {
 // cannot be run).
 real4 let_value(Engine& e, const LetRows& rows, int r, int code) {
   if (r < 1 || r > rows.count || r > k_let_limit) refuse_block_code(e, code);
-  int index = rows.opnd_value[ix(r)];
-  return operand_index_value(e, rows.opnd_kind[ix(r)], index);
+  return operand_index_value(e, rows.opnd_kind[ix(r)], rows.opnd_value[ix(r)]);
 }
 
 // The value that LET mode `mode` with value v makes of `target`.
@@ -74,7 +73,7 @@ void let_parameter_block(Engine& e, int b) {
 
 void priority_block(Engine& e, int b, int code) {
   const int kind = e.blocks.block_arg[ix(b)];
-  int index = e.blocks.block_opnd[ix(b)];
+  const int index = e.blocks.block_opnd[ix(b)];
   const real4 v = kind == opnd::constant ? static_cast<real4>(index) : operand_index_value(e, kind, index);
   real8& priority = e.act.cur_txn[tw::priority];
   if (code == bc::let_priority_plus) priority += v;

@@ -57,7 +57,7 @@ int find_savevalue_name(const Engine& e, int code) {
 
 }  // namespace
 
-void check_parameter_index(Engine& e, int kind, int& index) {
+int check_parameter_index(Engine& e, int kind, int index) {
   switch (kind) {
     case opnd::clock:
     case opnd::function:
@@ -92,10 +92,11 @@ void check_parameter_index(Engine& e, int kind, int& index) {
     default:
       break;
   }
+  return index;
 }
 
-real4 operand_index_value(Engine& e, int kind, int& index) {
-  if (kind == opnd::constant) return static_cast<real4>(index);
+OperandRead read_operand(Engine& e, int kind, int index) {
+  if (kind == opnd::constant) return {static_cast<real4>(index), index};
   if (kind < 0) {
     index = trunc_i32(parameter_value(e, index) + k_whole_number_nudge);
     if (index < 1) {
@@ -103,42 +104,41 @@ real4 operand_index_value(Engine& e, int kind, int& index) {
       run_error(e, io::Rec().lit(" Is parameter name correct?"));
     }
     kind = -kind;
-    check_parameter_index(e, kind, index);
+    index = check_parameter_index(e, kind, index);
   }
   switch (kind) {
     case opnd::queue:
       if (index < 1 || index > k_queue_limit) out_of_range(e, index);
-      return static_cast<real4>(e.srv.queue_current[ix(index)]);
+      return {static_cast<real4>(e.srv.queue_current[ix(index)]), index};
     case opnd::block_count:
       if (index < 1 || index > k_block_capacity) out_of_range(e, index);
-      return static_cast<real4>(e.blocks.block_entries[ix(index)]);
+      return {static_cast<real4>(e.blocks.block_entries[ix(index)]), index};
     case opnd::storage:
       if (index < 1 || index > k_station_limit) out_of_range(e, index);
-      return static_cast<real4>(e.srv.station_contents[ix(index)]);
+      return {static_cast<real4>(e.srv.station_contents[ix(index)]), index};
     case opnd::remaining:
       if (index < 1 || index > k_station_limit) out_of_range(e, index);
-      return static_cast<real4>(e.ent.st.station_capacity[ix(index)] - e.srv.station_contents[ix(index)]);
+      return {static_cast<real4>(e.ent.st.station_capacity[ix(index)] - e.srv.station_contents[ix(index)]), index};
     case opnd::function:
-      return static_cast<real4>(evaluate_function(e, index));
+      return {static_cast<real4>(evaluate_function(e, index)), index};
     case opnd::variable:
-      return eval_variable_1(e, index);
+      return {eval_variable_1(e, index), index};
     case opnd::savevalue:
       // Name codes of names from I on are negative as 32-bit integers:
       // a savevalue number is 1..1000, anything beyond is a name code.
       if (index >= -1000 && index <= 1000) {
         if (index < 1 || index > k_savevalue_limit) out_of_range(e, index);
-        return static_cast<real4>(e.ent.sv.savevalue_value[ix(index)]);
+        return {static_cast<real4>(e.ent.sv.savevalue_value[ix(index)]), index};
       } else {
         const int k = find_savevalue_name(e, index);
-        if (k == 0) return 0.0f;
-        index = k;
-        return static_cast<real4>(e.ent.sv.savevalue_init[ix(k)]);
+        if (k == 0) return {0.0f, index};
+        return {static_cast<real4>(e.ent.sv.savevalue_init[ix(k)]), k};
       }
     case opnd::waiting:
       if (index < 1 || index > k_block_capacity) out_of_range(e, index);
-      return static_cast<real4>(e.blocks.block_current[ix(index)]);
+      return {static_cast<real4>(e.blocks.block_current[ix(index)]), index};
     case opnd::random:
-      return draw_random_number(e, index);
+      return {draw_random_number(e, index), index};
     case opnd::parameter:
       if (index > k_param_word_limit) {
         const int unit = open_error_unit(e);
@@ -146,42 +146,39 @@ real4 operand_index_value(Engine& e, int kind, int& index) {
         e.ch.write(unit, " Not more than 12 parameters allowed");
         stop_program(e);
       }
-      return static_cast<real4>(parameter_value(e, index));
+      return {static_cast<real4>(parameter_value(e, index)), index};
     case opnd::priority:
-      return static_cast<real4>(priority_value(e));
+      return {static_cast<real4>(priority_value(e)), index};
     case opnd::decimal:
       if (index < 1 || index > k_decimal_limit) out_of_range(e, index);
-      return e.ent.dec.decimal_value[ix(index)];
+      return {e.ent.dec.decimal_value[ix(index)], index};
     case opnd::temporary:
       if (index < 1 || index > k_expr_temp_slots) out_of_range(e, index);
-      return static_cast<real4>(e.ev.eval_stack[ix(index)]);
+      return {static_cast<real4>(e.ev.eval_stack[ix(index)]), index};
     default:  // the clock (any other kind too): index 2 the absolute clock, else since the RESET
-      return index == 2 ? e.run.clock : e.run.clock - e.run.reset_time;
+      return {index == 2 ? e.run.clock : e.run.clock - e.run.reset_time, index};
   }
 }
 
-void eval_call_argument(Engine& e, int i, int& cls, real8& v) {
+CallArgument eval_call_argument(Engine& e, int i) {
   if (i < 1 || i > k_expr_ref_limit) out_of_range(e, i);
-  int index = e.expr.ref_arg[ix(i)];
-  v = operand_index_value(e, e.expr.ref_index[ix(i)], index);
-  cls = e.expr.ref_class[ix(i)];
+  const real8 v = operand_index_value(e, e.expr.ref_index[ix(i)], e.expr.ref_arg[ix(i)]);
+  return {e.expr.ref_class[ix(i)], v};
 }
 
-void bind_expression_argument(Engine& e, int cls, real8 v, int& x) {
+int bind_expression_argument(Engine& e, int cls, real8 v) {
   const int f = cls - fnk::expression_base;
   if (f < 1 || f > k_expr_ref_limit) out_of_range(e, f);
   const int sv = e.expr.ref_arg[ix(f)];
   if (sv < 1 || sv > k_savevalue_limit) out_of_range(e, sv);
   e.ent.sv.savevalue_value.set(ix(sv), v, e.changes);
-  x = -e.expr.ref_class[ix(f)];
+  return -e.expr.ref_class[ix(f)];
 }
 
 real8 eval_level(Engine& e, int level, int cls, real8 v) {
   // Stops before the call binds its argument.
   if (e.ev.nesting >= k_eval_levels) nested_too_far(e);
-  int x = 0;
-  bind_expression_argument(e, cls, v, x);
-  return eval_variable(e, x, level);
+  return eval_variable(e, bind_expression_argument(e, cls, v), level);
 }
 
 real4 eval_variable_1(Engine& e, int x) { return static_cast<real4>(eval_variable(e, x, 1)); }
@@ -190,30 +187,39 @@ namespace {
 
 [[noreturn]] void division_error(Engine& e, real8 v) { run_error(e, io::Rec().lit(" Division with ").f(v, 14, 8)); }
 
+// The running state of an expression's items, left to right: the term
+// under way, the sum before it and the sign that joins the term to it.
+struct ItemSum {
+  real8 term = 0.0;
+  real8 sum = 0.0;
+  int sign = xop::add;
+  real8 total() const { return sign == xop::add ? sum + term : sum - term; }
+};
+
 // Item `position` of an expression: operator op with operand value v on
-// the running term t, the sum before it and its sign s.
-inline void apply_expression_operator(Engine& e, int op, int position, int& s, int arg, real8& t, real8& sum, real8 v) {
+// the running state `at`, giving the state after it.
+inline ItemSum apply_expression_operator(Engine& e, ItemSum at, int op, int position, int arg, real8 v) {
   switch (op) {
     case xop::multiply:
-      t = t * v;
+      at.term = at.term * v;
       break;
     case xop::divide:
     case xop::remainder:
       if (std::fabs(v) < 1.0e-8) division_error(e, v);
-      t = op == xop::divide ? t / v : std::fmod(t, v);
+      at.term = op == xop::divide ? at.term / v : std::fmod(at.term, v);
       break;
     case xop::store:
-      sum = s == xop::add ? sum + t : sum - t;
-      if (arg >= 1 && arg <= k_expr_temp_slots) e.ev.eval_stack[ix(arg)] = sum;
-      t = 0.0;
-      sum = 0.0;
+      if (arg >= 1 && arg <= k_expr_temp_slots) e.ev.eval_stack[ix(arg)] = at.total();
+      at.term = 0.0;
+      at.sum = 0.0;
       break;
     default:
-      if (position > 1) sum = s == xop::add ? sum + t : sum - t;
-      t = v;
-      s = op;
+      if (position > 1) at.sum = at.total();
+      at.term = v;
+      at.sign = op;
       break;
   }
+  return at;
 }
 
 // Whether an item of this kind and argument is one whose value plain_item
@@ -243,9 +249,7 @@ inline real8 plain_item(Engine& e, int kind, int arg) {
 // The items of expression x at `level`, left to right, unrounded. The
 // saved temporaries are the caller's business.
 real8 eval_items(Engine& e, int x, int level) {
-  real8 t = 0.0;
-  real8 sum = 0.0;
-  int s = xop::add;
+  ItemSum at;
   const auto& kinds = e.expr.expr_item_kind[ix(x)];
   const auto& ops = e.expr.expr_item_op[ix(x)];
   const auto& args = e.expr.expr_item_arg[ix(x)];
@@ -253,13 +257,11 @@ real8 eval_items(Engine& e, int x, int level) {
   // loop below, without its dispatch.
   if (is_plain_item(e, kinds[ix(1)], args[ix(1)])) {
     if (kinds[ix(2)] == k_expr_end) {
-      apply_expression_operator(e, ops[ix(1)], 1, s, args[ix(1)], t, sum, plain_item(e, kinds[ix(1)], args[ix(1)]));
-      return s == xop::add ? sum + t : sum - t;
+      return apply_expression_operator(e, at, ops[ix(1)], 1, args[ix(1)], plain_item(e, kinds[ix(1)], args[ix(1)])).total();
     }
     if (kinds[ix(3)] == k_expr_end && is_plain_item(e, kinds[ix(2)], args[ix(2)])) {
-      apply_expression_operator(e, ops[ix(1)], 1, s, args[ix(1)], t, sum, plain_item(e, kinds[ix(1)], args[ix(1)]));
-      apply_expression_operator(e, ops[ix(2)], 2, s, args[ix(2)], t, sum, plain_item(e, kinds[ix(2)], args[ix(2)]));
-      return s == xop::add ? sum + t : sum - t;
+      at = apply_expression_operator(e, at, ops[ix(1)], 1, args[ix(1)], plain_item(e, kinds[ix(1)], args[ix(1)]));
+      return apply_expression_operator(e, at, ops[ix(2)], 2, args[ix(2)], plain_item(e, kinds[ix(2)], args[ix(2)])).total();
     }
   }
   for (int i = 1; i <= k_expr_items; ++i) {
@@ -276,10 +278,9 @@ real8 eval_items(Engine& e, int x, int level) {
       v = eval_variable(e, arg, level + 1);
     } else if (kind == opnd::function && arg >= 1 && arg <= k_expr_ref_limit &&
                e.expr.ref_class[ix(arg)] >= k_expression_call_class) {
-      int cls = 0;
-      eval_call_argument(e, arg, cls, v);
+      const CallArgument call = eval_call_argument(e, arg);
       if (level >= k_eval_levels) nested_too_far(e);
-      v = eval_level(e, level + 1, cls, v);
+      v = eval_level(e, level + 1, call.cls, call.value);
     } else if (level == 1 && kind == opnd::savevalue && std::abs(arg) >= k_savevalue_name_from && !e.cs.pass.check_flag) {
       const int k = find_savevalue_name(e, arg);
       if (k == 0) {
@@ -292,11 +293,14 @@ real8 eval_items(Engine& e, int x, int level) {
     } else if (kind == opnd::function) {
       v = static_cast<real4>(evaluate_function(e, arg));
     } else {
-      v = operand_index_value(e, kind, arg);
+      // A store operator on this item stores where the operand resolved.
+      const OperandRead read = read_operand(e, kind, arg);
+      v = read.value;
+      arg = read.index;
     }
-    apply_expression_operator(e, op, i, s, arg, t, sum, v);
+    at = apply_expression_operator(e, at, op, i, arg, v);
   }
-  return s == xop::add ? sum + t : sum - t;
+  return at.total();
 }
 
 }  // namespace
@@ -390,46 +394,42 @@ int resolve_operand_value(Engine& e, int code, int b) {
       out = 1;
     } else {
       if (j > k_expr_ref_limit) out_of_range(e, j);
-      int index = e.expr.operand_ref_index[ix(j)];
-      out = trunc_i32(operand_index_value(e, e.expr.operand_ref_kind[ix(j)], index));
+      out = trunc_i32(operand_index_value(e, e.expr.operand_ref_kind[ix(j)], e.expr.operand_ref_index[ix(j)]));
     }
   }
   if (out < 0) run_error(e, " Value of B operand of ENTER or LEAVE block < 0");
   return out;
 }
 
-void input_savevalues(Engine& e, real4* v) {
-  const int k = trunc_i32(v[2]);
+real4 input_savevalues(Engine& e, int k, real4 current) {
   if (k < 1 || k > k_named_savevalue_limit || e.ent.sv.savevalue_name[ix(k)] == 0) {
     flag_statement_error(e, " In INPUT block A operand missing");
-    return;
+    return current;
   }
   if (e.ev.experi_alternative > 1) {
     // Later alternatives take the value given for the first one.
-    if (k <= k_input_keep) v[1] = static_cast<real4>(e.ev.input_keep[ix(k)]);
-    return;
+    return k <= k_input_keep ? static_cast<real4>(e.ev.input_keep[ix(k)]) : current;
   }
-  v[1] = static_cast<real4>(read_input_number(e));
+  const real4 v = static_cast<real4>(read_input_number(e));
   if (e.ev.keep_input && !e.cs.pass.check_flag) {
     if (k < 20) {
-      e.ev.input_keep[ix(k)] = v[1];
+      e.ev.input_keep[ix(k)] = v;
     } else {
       flag_statement_error(e, too_many<"savevalues read in">());
     }
   }
+  return v;
 }
 
-void take_input_value(Engine& e, real4& v) {
+real4 take_input_value(Engine& e, real4 current) {
   if (e.ctl.experi_run) {
-    v = e.ev.experi_input_value;
-    e.ev.experi_input_mark = 1;
     e.ev.input_used_mark = 1;
-  } else {
-    e.ev.experi_input_mark = -1;
+    return e.ev.experi_input_value;
   }
+  return current;
 }
 
-void read_extern_dat(Engine& e, real4& real_value, int& int_value) {
+ExternNumbers read_extern_dat(Engine& e) {
   constexpr int unit = 11;
   const auto missing = [&e]() {
     write_error_message(e, " The following file is missing: extern.dat");
@@ -463,9 +463,8 @@ void read_extern_dat(Engine& e, real4& real_value, int& int_value) {
     stop_now(e);
   }
   e.ctl.program_file_name.assign(model);
-  real_value = static_cast<real4>(a);
-  int_value = static_cast<int>(b);
   e.ent.experi.experi_alternatives = 1;
+  return {static_cast<real4>(a), static_cast<int>(b)};
 }
 
 }  // namespace kelvo

@@ -276,14 +276,13 @@ void format_sna_text(Engine& e, int cls, int index) {
   }
   int width = k_default_width, decimals = 0;
   const bool formatted = block_format(e, e.act.cur_block, width, decimals);
-  int idx = index;
-  const real4 value = operand_index_value(e, cls, idx);
+  const OperandRead read = read_operand(e, cls, index);
   if (e.rep.print_state) {
     append_stored_text(e, e.prt.waiting_row);
     e.rep.print_state = false;
   }
-  put_attribute(e, cls, index, idx);
-  put_value(e, value, formatted, width, decimals);
+  put_attribute(e, cls, index, read.index);
+  put_value(e, read.value, formatted, width, decimals);
   end_print_line(e);
 }
 

@@ -63,14 +63,6 @@ void write_trace_line(Engine& e, int b, int code, int back) {
   e.ch.write(trace_unit(e), line);
 }
 
-void clear_trace_marks(Engine& e) {
-  auto& p = e.prt;
-  p.marks_in_use = e.ent.par.trace_number_wanted_a || e.ent.par.trace_number_wanted_b;
-  if (!p.marks_in_use) return;
-  p.txn_mark.fill(0);
-  p.mark_width = e.txn.txn_words;
-}
-
 void close_delete_side_output(Engine& e) {
   // The ATF program: the report lines go on to the animation file (under
   // the front end the report-line writer keeps them in the PRINT result

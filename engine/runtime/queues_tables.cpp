@@ -174,14 +174,11 @@ void record_value_extremes(Engine& e, int b) {
   } else if (code > -savevalue_max) {
     w = trunc_i32(e.ent.sv.savevalue_value[ix(-code)] + k_round_half_down_nudge);
   } else if (code > -10000) {
-    int index = -code - savevalue_max;
-    w = trunc_i32(operand_index_value(e, opnd::variable, index) + k_round_half_down_nudge4);
+    w = trunc_i32(operand_index_value(e, opnd::variable, -code - savevalue_max) + k_round_half_down_nudge4);
   } else {
-    int index = -(code + 10000);
-    w = trunc_i32(operand_index_value(e, opnd::parameter, index) + k_round_half_down_nudge4);
+    w = trunc_i32(operand_index_value(e, opnd::parameter, -(code + 10000)) + k_round_half_down_nudge4);
   }
-  int index = e.ent.tab.table_arg_value[ix(t)];
-  const real4 x = operand_index_value(e, e.ent.tab.table_arg_kind[ix(t)], index);
+  const real4 x = operand_index_value(e, e.ent.tab.table_arg_kind[ix(t)], e.ent.tab.table_arg_value[ix(t)]);
   enter_table_value(e, t, x, w);
 }
 
@@ -228,7 +225,6 @@ void clear_server_statistics(Engine& e) {
   srv.station_area.fill(0.0f);
   srv.preempt_mark.fill(false);
   srv.preempted_count.fill(0);
-  srv.served_count.fill(0);
   srv.station_b_flag.fill(false);
   srv.queue_current.fill(0, e.changes);
   srv.queue_entries.fill(0);

@@ -218,9 +218,9 @@ void walk_run_steps(Engine& e, int first, int runs, int mode) {
   if (e.rep.result_file_open && e.rep.prog_unit > 0) e.ch.close(e.rep.prog_unit);
   if (e.run.aux_file_open) e.ch.close(e.run.aux_unit);
   e.ch.close(e.ctl.unit_base + io::offset::graph);
-  if (e.ctl.wrn_open) {
+  if (e.diag.wrn_open) {
     e.ch.close(e.ctl.unit_base + io::offset::wrn);
-    e.ctl.wrn_open = false;
+    e.diag.wrn_open = false;
   }
   e.ch.close(e.ctl.unit_base + io::offset::ans);
   e.ch.close(e.ctl.unit_base);
@@ -286,7 +286,6 @@ void run_simulation(Engine& e, int first, int runs, int mode) {
 }
 
 void reset_model_state(Engine& e) {
-  e.rep.report_decimals = 2;
   e.run.max_priority = 0.0f;
   // Named savevalues start from their initial values, the others from 0.
   auto& sv = e.ent.sv;

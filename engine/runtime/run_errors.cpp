@@ -40,7 +40,7 @@ void write_block_line(Engine& e, int n) {
 [[noreturn]] void stop_in_translation(Engine& e) {
   write_error_message(e, " Error found at the following statement:");
   write_error_line(e, "  ");
-  write_error_line(e, "   " + std::string(e.ctl.current_statement.view()));
+  write_error_line(e, "   " + std::string(e.diag.current_statement.view()));
   e.ctl.error_found = true;
   stop_program(e);
 }

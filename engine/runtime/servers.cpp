@@ -532,8 +532,6 @@ void return_block(Engine& e, int b) {
 }
 
 void serve_waiting_chain(Engine& e, int s, int p, int free_units) {
-  auto& srv = e.srv;
-  srv.served_count[ix(s)] = 0;
   const int k = station_chain(s);
   int r = p;
   while (r != 0 && free_units > 0) {
@@ -545,7 +543,6 @@ void serve_waiting_chain(Engine& e, int s, int p, int free_units) {
       continue;
     }
     remove_from_chain_and_count(e, s, r);
-    srv.served_count[ix(s)] += 1;
     if (want == free_units) return;
     free_units -= want;
     r = e.txn.chain_head[ix(k)];

@@ -625,7 +625,6 @@ void start_run_transactions(Engine& e) {
     stop_program(e);
   }
   t.txn_words = n;
-  t.txn_link_off = n + 1;
   t.txn_rec_words = n + 2;
   t.txn_slots = k_pool_words / t.txn_rec_words;
   // The future-events chain, a line per station, one per queue and the
@@ -670,7 +669,6 @@ void start_run_transactions(Engine& e) {
     insert_event_chain(e, k_future_chain);
   }
   find_last_due_event(e, 0.0f);
-  clear_trace_marks(e);
 }
 
 }  // namespace kelvo

@@ -30,18 +30,19 @@ void write_address_hint(Engine& e, int unit) {
 Text129 make_err_name(Engine& e) { return model_name_with_extension(e, "ERR"); }
 
 int open_error_unit(Engine& e) {
-  ControlState& c = e.ctl;
+  const ControlState& c = e.ctl;
+  DiagnosticsState& d = e.diag;
   if (c.auto_animation_flag) {
-    if (!c.atf_replaced || !e.ch.is_open(io::k_atf_unit)) {
+    if (!d.atf_replaced || !e.ch.is_open(io::k_atf_unit)) {
       // Replace the trace file once; later reports of this run append.
       // While the animated copy of a model runs, the trace file is the one
       // named after the user's model.
-      const Text129 atf = c.error_file_name.is_blank() ? user_model_name_with_extension(e, "ATF") : c.error_file_name;
+      const Text129 atf = d.error_file_name.is_blank() ? user_model_name_with_extension(e, "ATF") : d.error_file_name;
       e.ch.open_new(io::k_atf_unit, atf.trimmed());
-      c.atf_replaced = true;
+      d.atf_replaced = true;
       e.ch.write(io::k_atf_unit, "Due to error, no ATF file produced");
       e.ch.write(io::k_atf_unit, "  ");
-      if (c.address_function_flag) {
+      if (d.address_function_flag) {
         e.ch.write(io::k_atf_unit, message_line(" Address function not allowed in automatic animation"));
         stop_now(e);
       }
@@ -56,28 +57,30 @@ int open_error_unit(Engine& e) {
 }
 
 void open_err_file_only(Engine& e) {
-  ControlState& c = e.ctl;
+  const ControlState& c = e.ctl;
+  DiagnosticsState& d = e.diag;
   if (!c.java_mode) return;
   const int unit = c.unit_base + io::offset::err;
   // Opened fresh once per process and then kept, so every report of the
   // run stays in the file.
-  if (c.err_file_open && e.ch.is_open(unit)) return;
+  if (d.err_file_open && e.ch.is_open(unit)) return;
   e.ch.open_new(unit, make_err_name(e).trimmed());
-  c.err_file_open = true;
+  d.err_file_open = true;
 }
 
 void report_statement_error(Engine& e, std::string_view message) {
-  ControlState& c = e.ctl;
-  c.error_seen = true;
-  if (c.error_reported) return;
+  const ControlState& c = e.ctl;
+  DiagnosticsState& d = e.diag;
+  d.error_seen = true;
+  if (d.error_reported) return;
   const int unit = open_error_unit(e);
   e.ch.write(unit, message_line(message));
   if (e.cs.flags.stop_after_error) stop_program(e);
-  if (c.hint_flag && !c.auto_animation_flag) write_address_hint(e, unit);
+  if (d.hint_flag && !c.auto_animation_flag) write_address_hint(e, unit);
   e.ch.write(unit, message_line(" Error found at the following statement:"));
   e.ch.write(unit, "  ");
-  e.ch.write(unit, io::Rec().x(3).lit(c.current_statement.view()));
-  c.error_reported = true;
+  e.ch.write(unit, io::Rec().x(3).lit(d.current_statement.view()));
+  d.error_reported = true;
   if (c.auto_animation_flag) {
     e.ch.close(unit);
     stop_now(e);
@@ -90,7 +93,7 @@ void flag_statement_error(Engine& e, std::string_view message) {
 }
 
 void flag_error_without_hint(Engine& e, std::string_view message) {
-  e.ctl.hint_flag = false;
+  e.diag.hint_flag = false;
   flag_statement_error(e, message);
 }
 
@@ -111,29 +114,29 @@ int take_slot(Engine& e, int4& count, int capacity, std::string_view message, Er
 }
 
 void write_statement_error(Engine& e, std::string_view message) {
-  ControlState& c = e.ctl;
-  if (!c.hint_flag) {
+  DiagnosticsState& d = e.diag;
+  if (!d.hint_flag) {
     flag_statement_error(e, message);
     return;
   }
-  if (c.hint_field_word == 0) {
-    c.saved_hint_text.assign(message);
-    return;
-  }
-  if (c.error_reported) return;  // one report per statement
+  if (d.hint_field_word == 0) return;
+  if (d.error_reported) return;  // one report per statement
   const int unit = open_error_unit(e);
   e.ch.write(unit, message_line(message));
   e.ch.write(unit, message_line(" Error in next statement"));
   e.ch.write(unit, "  ");
   write_address_hint(e, unit);
-  if (!c.error_seen) c.error_found = true;
-  c.error_seen = true;
-  c.error_reported = true;
+  if (!d.error_seen) e.ctl.error_found = true;
+  d.error_seen = true;
+  d.error_reported = true;
 }
 
-void clear_statement_error_state(Engine& e) {
-  e.ctl.error_reported = false;
-  e.ctl.error_seen = false;
+void begin_statement_diagnostics(Engine& e) {
+  DiagnosticsState& d = e.diag;
+  d.error_reported = false;
+  d.error_seen = false;
+  d.hint_flag = false;
+  d.hint_field_word = 0;
 }
 
 void write_error_message(Engine& e, std::string_view message) {

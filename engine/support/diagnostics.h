@@ -64,8 +64,10 @@ std::string_view too_many() {
 int take_slot(Engine& e, int4& count, int capacity, std::string_view message, ErrorEffect effect);
 // The " Error in next statement" report of the statement syntax checks.
 void write_statement_error(Engine& e, std::string_view message);
-// Starts the error state of a new statement (one report per statement).
-void clear_statement_error_state(Engine& e);
+// A new statement begins: nothing is reported for it yet (one report per
+// statement) and no address hint is due. The one reset of the statement
+// part of DiagnosticsState.
+void begin_statement_diagnostics(Engine& e);
 
 // One 50-character message line on the error channel.
 void write_error_message(Engine& e, std::string_view message);

@@ -34,9 +34,9 @@ std::string unopened_file_message(std::string_view name) {
 
 int open_wrn_file(Engine& e) {
   const int unit = e.ctl.unit_base + io::offset::wrn;
-  if (!e.ctl.wrn_open) {
+  if (!e.diag.wrn_open) {
     e.ch.open_new(unit, model_file_name(e, "WRN"));
-    e.ctl.wrn_open = true;
+    e.diag.wrn_open = true;
   }
   return unit;
 }

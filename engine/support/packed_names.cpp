@@ -201,7 +201,6 @@ void find_entity_number(Engine& e, int cls, int4 name, int& mode, int& number) {
     const Text6 text = unpack_name_chars(e, name);
     // Only the names MIN and MAX are the functions FN$MIN and FN$MAX.
     if (text == "MIN" || text == "MAX") {
-      e.cs.flags.minmax_function_char = text.at(3);
       return;
     }
   }

@@ -116,7 +116,6 @@ void open_program_file_prompt(Engine& e, int unit, bool no_prompt) {
     if (!c.program_file_name.is_blank()) {
       int pos = 0;
       get_program_base_name(e, pos);
-      c.drive_flag = upcased(c.program_file_name.at(1)) == 'A' && c.program_file_name.at(2) == ':';
     }
     if (check_file_name(e, c.program_file_name)) {
       ask_program_file_name(e);
@@ -148,7 +147,7 @@ void read_program_lines(Engine& e, int count, bool& ok, Line80& line) {
     for (int col = 1; col <= k_stmt_end_col; ++col) has_comment = has_comment || line.at(col) == '!';
     ok = true;
     if (late_text && has_comment) {
-      e.ctl.current_statement = line;
+      e.diag.current_statement = line;
       flag_error_without_hint(e, " Comment extends beyond col. 74");
       write_error_message(e, " or the statement after");
       write_error_message(e, " ");
@@ -354,7 +353,6 @@ void check_marker_card(Engine& e, const Line80& line, bool& marker, bool& simula
            (word == "PRO" || word == "EXE" || word == "DOM" || word == "DEB" || word == "VSC");
   if (marker) {
     if (word == "DEB") e.ctl.debug_mode = true;
-    e.ctl.cs_card_flag = word == "VSC";
   }
   simulate_card = std::string_view(u.data(), 4) == "SIMU" && line.at(9) == ' ' && is_digit_char(line.at(10));
 }

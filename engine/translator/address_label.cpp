@@ -47,7 +47,7 @@ void find_label_check_entry(Engine& e, int4 packed_word) {
     return;
   }
   e.cs.stmt.stmt_op = p;
-  e.ctl.hint_flag = true;
+  e.diag.hint_flag = true;
   syn.operand_check_due = true;
 }
 
@@ -75,7 +75,6 @@ bool reset_word_is_label(Engine& e, int p, int q, int& result) {
     return false;
   }
   result = p;
-  if (value >= 0) pass.reset_a_value = value;
   // RESET 0 is a plain RESET, like RESET 1.
   if (value <= 1) return false;
   if (pass.reset_with_a_flag) {
@@ -148,12 +147,12 @@ int take_label(Engine& e, int p, int q, int& label_col) {
   e.cs.stmt.stmt_fields.first_word_len = static_cast<int2>(q - p);
   label_col = p;
   e.cs.syn.operand_check_due = false;
-  e.ctl.hint_flag = false;
+  e.diag.hint_flag = false;
   int c = q + 1;
   while (c <= 70 && l.at(c) == ' ') ++c;
   if (c <= 70 && up_at(l, c) == 'M' && pack_word(e, l, c, c + 5) == pack_symbol_name(e, "MATRIX")) {
     check_matrix_statement(e, c);
-    if (e.ctl.error_reported) return 0;
+    if (e.diag.error_reported) return 0;
   }
   return q + 1;
 }
@@ -330,7 +329,6 @@ void write_address_hint(Engine& e, int unit) {
   const int op = e.cs.stmt.stmt_op;
   if (op >= label_entry(bc::let)) {
     e.ch.write(unit, io::Rec().lit(Text50(" Error might possibly be due to first word being").view()).br().lit(Text50(" an address, not an operation code").view()));
-    e.ctl.saved_hint_text.clear();
     return;
   }
   // The first line is one character longer than a message text: written whole.

@@ -45,11 +45,11 @@ void define_block(Engine& e) {
   // The WAITIF that compares two operands becomes the re-test form.
   if (code == bc::waitif) {
     check_waitif_operands(e, code);
-    if (e.ctl.error_reported) return;
+    if (e.diag.error_reported) return;
   }
   if (blk.block_op[b] != bc::let_minmax_run) blk.block_op[b] = to_int2(code);
   auto& s = e.ctl;
-  if (s.translate_needed && pass.listing_on && !s.error_reported) {
+  if (s.translate_needed && pass.listing_on && !e.diag.error_reported) {
     // A statement whose relation became a comma is listed as written.
     const Line80 l = listing_text(e, e.cs.syn.listing_text_set ? e.cs.syn.listing_text : e.cs.stmt.stmt_line);
     if (pass.line_count < 1000) {
@@ -144,9 +144,6 @@ void check_depart_block(Engine& e) {
   auto& q = e.ent.q;
   if (const int i = find_name(q.queue_name, q.queue_count, name); i != 0) {
     blk.block_arg[b] = to_int2(i);
-    for (int k = 1; k < b; ++k) {
-      if (blk.block_op[k] == bc::depart && blk.block_arg[k] == i) q.queue_departed_twice = true;
-    }
     return;
   }
   if (!add_queue_or_ad_set(e, name)) return;

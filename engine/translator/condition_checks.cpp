@@ -305,8 +305,8 @@ void check_if_block(Engine& e) {
 bool scan_operand_kind(Engine& e, int k, CondOperand& o) {
   const bool parameter_a = k == 1 && e.cs.stmt.operand_text[1] == 'P';
   if (plain_name_operand(e, k) || parameter_a) {
-    if (check_if_operands(e, k)) return !e.ctl.error_reported;
-    if (e.ctl.error_reported) return false;
+    if (check_if_operands(e, k)) return !e.diag.error_reported;
+    if (e.diag.error_reported) return false;
   }
   return code_operand(e, k, o);
 }
@@ -384,10 +384,10 @@ void check_waitif_operands(Engine& e, int& code) {
     t.statement_word = i;
   } else {
     if (!parse_waitif(e)) {
-      if (!e.ctl.error_reported) flag_error_without_hint(e, " Incorrect B operand in WAITIF block");
+      if (!e.diag.error_reported) flag_error_without_hint(e, " Incorrect B operand in WAITIF block");
       return;
     }
-    if (e.ctl.error_reported) return;
+    if (e.diag.error_reported) return;
     code = bc::waitif_retest;
   }
   check_waitif_c_operand(e, b);

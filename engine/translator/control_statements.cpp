@@ -52,7 +52,7 @@ bool misplaced_start_check(Engine& e, int4 run_count) {
 void list_control_statement(Engine& e) {
   auto& s = e.ctl;
   auto& pass = e.cs.pass;
-  if (!s.translate_needed || !pass.listing_on || !e.cs.syn.list_statement || s.error_reported) return;
+  if (!s.translate_needed || !pass.listing_on || !e.cs.syn.list_statement || e.diag.error_reported) return;
   const Line80 text = listing_text(e, e.cs.syn.listing_text_set ? e.cs.syn.listing_text : e.cs.stmt.stmt_line);
   e.ch.write(e.rep.out_unit, io::Rec().x(6).lit(text.cols(1, 68)).i(pass.line_count, 3));
 }
@@ -62,7 +62,7 @@ void list_control_statement(Engine& e) {
 // above it.
 void list_special_statement(Engine& e) {
   auto& pass = e.cs.pass;
-  if (e.ctl.translate_needed && pass.listing_on && !e.ctl.error_reported && pass.last_bang_line_no > 0 &&
+  if (e.ctl.translate_needed && pass.listing_on && !e.diag.error_reported && pass.last_bang_line_no > 0 &&
       pass.last_bang_line_no == pass.line_count - 1) {
     e.ch.write(e.rep.out_unit, io::Rec().x(6).lit(pass.last_bang_line.cols(1, 68)).i(pass.last_bang_line_no, 3));
   }
@@ -79,7 +79,7 @@ void compile_start(Engine& e) {
   set_start_report_switch(e, n);
   int4 value = 0;
   if (operand_length(e, 1) > 0 && !parse_int_a_operand(e, value)) {
-    if (!e.ctl.error_reported) flag_statement_error(e, " Illegal A operand");
+    if (!e.diag.error_reported) flag_statement_error(e, " Illegal A operand");
     return;
   }
   run.termination_count[n] = value;
@@ -195,7 +195,7 @@ void compile_simulate(Engine& e) {
   if (operand_length(e, 1) > 0) {
     int4 v = 0;
     if (!parse_int_a_operand(e, v)) {
-      if (!e.ctl.error_reported) flag_statement_error(e, " Illegal A operand");
+      if (!e.diag.error_reported) flag_statement_error(e, " Illegal A operand");
       return;
     }
     pass.run_count = v;
@@ -292,7 +292,7 @@ void check_capacity_statement(Engine& e) {
     // (A station beyond the table stops the engine below.)
     if (station <= k_station_limit) st.numbered_station_count = std::max(st.numbered_station_count, station);
     if (!patch_experi_constant(e, stmt.operand_value[1], x_use::capacity, capacity)) {
-      if (!e.ctl.error_reported) flag_statement_error(e, " Illegal A operand");
+      if (!e.diag.error_reported) flag_statement_error(e, " Illegal A operand");
       return;
     }
   } else {
@@ -301,7 +301,7 @@ void check_capacity_statement(Engine& e) {
   }
   if (numbered) {
     define_storages(e, n, capacity);
-    if (e.ctl.error_reported) return;
+    if (e.diag.error_reported) return;
   } else {
     st.named_definition_seen = true;
     if (station > k_station_limit) {
@@ -352,7 +352,7 @@ void let_control_expression(Engine& e, int4 n) {
     return;
   }
   const real4 v = e.hooks.evaluate_expression(e, x);
-  if (e.ctl.error_reported) return;
+  if (e.diag.error_reported) return;
   e.ent.sv.savevalue_init[ix(n)] = v;
   e.ent.sv.savevalue_value.set(ix(n), v, e.changes);
 }
@@ -378,7 +378,7 @@ void parse_let_control(Engine& e, int4 name) {
   // A plain operand: its kind decides below (an expression's terms are
   // held to savevalues by the expression compiler).
   parse_sna_operand(e, b, kind, value, false, false);
-  if (e.ctl.error_reported) return;
+  if (e.diag.error_reported) return;
   real8 v = 0.0;
   if (kind == opnd::constant) {
     v = value;
@@ -453,7 +453,7 @@ void compile_control_statement(Engine& e) {
       }
       list_special_statement(e);
       check_control_statement(e, true);
-      if (!e.ctl.error_reported) check_simulate_call(e, e.ent.spec.spec_count);
+      if (!e.diag.error_reported) check_simulate_call(e, e.ent.spec.spec_count);
       break;
     case bc::end:
       pass.end_seen = true;
@@ -523,11 +523,9 @@ void rewrite_let_input(Engine& e, int from, int eq) {
   f.opnd_len[1] = 5;
   f.opnd_start[2] = static_cast<int2>(label_len + 13);
   f.opnd_len[2] = static_cast<int2>(len);
-  syn.last_operand_col = label_len + 12 + len;
   stmt.stmt_op = label_entry(bc::special);
   syn.operand_check_due = false;
   if (label_len > 0) syn.label_col = 1;
-  e.cs.pass.console_input_mark = true;
   e.rep.report_flag = true;
   // Listed as written: the label, LET, and the statement from its
   // savevalue operand on.

@@ -48,9 +48,8 @@ int experi_word_end(const Line80& line) {
 
 // The statement becomes the one shown with the report.
 void show_statement(Engine& e, const Line80& line) {
-  e.ctl.current_statement = line;
-  e.ctl.error_reported = false;
-  e.ctl.hint_flag = false;
+  e.diag.current_statement = line;
+  begin_statement_diagnostics(e);
 }
 
 // The earlier lines as plain messages, the last one as the statement

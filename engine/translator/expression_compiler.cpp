@@ -290,7 +290,7 @@ bool tokenize_expression(Engine& e, std::string_view text, int x, bool control_l
       value = call_name(std::stoi(digits));
     } else {
       parse_sna_operand(e, term, kind, value, true, control_let);
-      if (e.ctl.error_reported) return false;
+      if (e.diag.error_reported) return false;
     }
     ex.expr_item_kind[ix(x)][ix(count)] = kind;
     ex.expr_item_op[ix(x)][ix(count)] = op;

@@ -89,7 +89,6 @@ bool store_function_column(Engine& e, int f, int n, bool frequencies) {
     e.ent.fn.fn_point_name[ix(f)][ix(k)] = 0;
   }
   fn.function_point_count[ix(f)] = n;
-  e.ent.fn.fn_complete[ix(f)] = n >= 1 && std::fabs(e.cs.fnread.fn_buf_y[ix(n)] - 1.0f) < 1.0e-4f;
   return true;
 }
 

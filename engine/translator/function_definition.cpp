@@ -180,7 +180,6 @@ int enter_function(Engine& e) {
   fn.fn_point_name[ix(f)].fill(0);
   fn.fn_declared[ix(f)] = 0;
   fn.fn_rn_flag[ix(f)] = false;
-  fn.fn_complete[ix(f)] = false;
   auto& rd = e.cs.fnread;
   rd.fn_current = f;
   rd.fn_point = 1;
@@ -205,7 +204,7 @@ bool read_function_argument(Engine& e, int f, const std::string& a, int& ak) {
   int kind = 0;
   int4 value = 0;
   parse_sna_operand(e, a, kind, value, false, false);
-  if (e.ctl.error_reported) return false;
+  if (e.diag.error_reported) return false;
   ak = kind < 0 ? -kind : kind;
   if (ak == opnd::random) {
     if (value < 1 || value > k_rn_stream_max) {

@@ -176,7 +176,7 @@ bool check_if_assignment(Engine& e, bool& label_known, const Line80& written) {
   let.resize(10, ' ');
   if (!write_from(e, s, let + target + ",&")) return false;
   check_rewritten_line(e, label_known);
-  return !e.ctl.error_reported;
+  return !e.diag.error_reported;
 }
 
 // A LET block whose value (operand B) is an expression: compiled as
@@ -188,7 +188,7 @@ bool compile_let_expression(Engine& e, bool& label_known) {
   l.set(start, '&');
   for (int c = start + 1; c < start + len; ++c) l.set(c, ' ');
   check_rewritten_line(e, label_known);
-  return !e.ctl.error_reported;
+  return !e.diag.error_reported;
 }
 
 // The value operand (B) of a LET block as a row of the table.
@@ -298,7 +298,7 @@ void compile_assignment_statement(Engine& e, bool& label_known, const Line80& wr
   if (f.op_len == 0) return;
   if (rewrite_statement(e)) {
     check_rewritten_line(e, label_known);
-    if (e.ctl.error_reported) return;
+    if (e.diag.error_reported) return;
   }
   if (is_let_statement(e) && e.cs.pass.check_flag && f.opnd_len[2] > 0 && is_b_operand_expression(e)) {
     if (compile_let_expression(e, label_known)) e.cs.pass.block_code = bc::let_expression;
@@ -310,7 +310,7 @@ void compile_assignment_statement(Engine& e, bool& label_known, const Line80& wr
       relation_line = e.cs.stmt.stmt_line;
       check_rewritten_line(e, label_known);
     }
-    if (e.ctl.error_reported) return;
+    if (e.diag.error_reported) return;
     if (check_if_assignment(e, label_known, relation_line)) e.cs.pass.block_code = bc::let_expression;
   }
 }

@@ -121,8 +121,8 @@ constexpr int k_data_number_len = 8;
 
 // The statement error of a data line, which the report shows.
 void data_line_error(Engine& e, const Line80& line, std::string_view message) {
-  clear_statement_error_state(e);
-  e.ctl.current_statement = line;
+  begin_statement_diagnostics(e);
+  e.diag.current_statement = line;
   flag_error_without_hint(e, message);
 }
 

@@ -414,8 +414,10 @@ bool pack_label_and_third_field(Engine& e) {
     }
   }
   if (f.third_len > 0) {
+    // The third field is packed as a name is, for its checks alone (an
+    // illegal character, a PREEM label): its code is not kept.
     const int c = f.op_start + f.op_len + 1;
-    st.third_field_code = pack_text(e, upper(l.cols(c, c + f.third_len - 1)));
+    (void)pack_text(e, upper(l.cols(c, c + f.third_len - 1)));
   }
   return true;
 }
@@ -611,7 +613,7 @@ void scan_operands(Engine& e) {
   const Line80& l = st.stmt_line;
   st.operand_text.fill(' ');
   st.operand_value.fill(0);
-  st.stmt_label = st.stmt_op_word = st.third_field_code = 0;
+  st.stmt_label = st.stmt_op_word = 0;
   if (f.op_len > 0) st.stmt_op_word = packed_operation_word(e);
   if (!pack_label_and_third_field(e)) return;
   // VALUEOF is the word of the expression definition (FVARIABLE, the
@@ -631,7 +633,7 @@ void scan_operands(Engine& e) {
   for (int u = 1; u <= 8; ++u) {
     const std::string raw = operand_string(e, u);
     if (raw.empty()) continue;
-    if (e.ctl.error_reported) return;
+    if (e.diag.error_reported) return;
     if (raw[0] == '\'' || raw[0] == '"') continue;  // quoted text
     if (u == 2 && raw[0] == '&') {
       // The expression the pass compiled as this statement's operand B.
@@ -842,7 +844,7 @@ void parse_sna_operand(Engine& e, std::string_view term, int& kind, int4& value,
   parse_sna_term(e, term, kind, value, temporaries_allowed, control_let);
   // A term that reads a parameter (Pj, P$name, Q*j ...) makes the model's
   // transactions carry that parameter, as an operand does.
-  if (!e.ctl.error_reported && (kind == opnd::parameter || kind < 0)) note_param_use(e, value);
+  if (!e.diag.error_reported && (kind == opnd::parameter || kind < 0)) note_param_use(e, value);
 }
 
 bool expect_constant_or_sna(Engine& e, char mark, int4 code, int& kind, int4& value) {
@@ -905,7 +907,6 @@ bool parse_param_operand(Engine& e, char mark, int block_code, int4 code, int4& 
     pass.param_station_block = e.blocks.block_count;
     if (pass.station_by_number) {
       pass.param_entity_flag = true;
-      for (int s = 1; s <= e.ent.st.storage_count; ++s) e.ent.st.code_list[s] = s;
     }
   }
   return true;

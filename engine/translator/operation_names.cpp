@@ -68,7 +68,7 @@ int check_operation_name(Engine& e, int code) {
     return 0;
   }
   if (found == 0) {
-    const bool first_report = !e.ctl.error_reported;
+    const bool first_report = !e.diag.error_reported;
     flag_error_without_hint(e, " Operation does not exist in Brannic");
     if (first_report) operation_word_hints(e);
     return 0;

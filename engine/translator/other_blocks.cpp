@@ -187,7 +187,7 @@ void check_split_block(Engine& e) {
   } else if (parameter_operand(e, 1, n)) {
     e.blocks.block_opnd[ix(b)] = -(k_param_code + n);
   } else {
-    if (!e.ctl.error_reported) flag_error_without_hint(e, " Incorrect A operand in SPLIT block");
+    if (!e.diag.error_reported) flag_error_without_hint(e, " Incorrect A operand in SPLIT block");
     return;
   }
   if (operand_length(e, 2) == 0) {
@@ -235,7 +235,7 @@ void check_assemble_block(Engine& e) {
     e.blocks.block_arg[ix(b)] = to_int2(-n);
   } else if (parameter_operand(e, 1, n)) {
     e.blocks.block_arg[ix(b)] = to_int2(-(k_param_code + n));
-  } else if (!e.ctl.error_reported) {
+  } else if (!e.diag.error_reported) {
     flag_error_without_hint(e, " Incorrect A operand in ASSEMBLE block");
   }
 }
@@ -281,7 +281,7 @@ bool limit_operand(Engine& e, int u, int4& limit) {
 // after `improper` or `reversed`.
 bool limit_operands(Engine& e, int u, int4& lower, int4& upper, const char* improper, const char* reversed) {
   if (!limit_operand(e, u, lower) || !limit_operand(e, u + 1, upper)) {
-    if (!e.ctl.error_reported) flag_error_without_hint(e, improper);
+    if (!e.diag.error_reported) flag_error_without_hint(e, improper);
     return false;
   }
   if (lower > 0 && upper > 0 && lower > upper) {
@@ -438,7 +438,6 @@ bool parse_fn_minmax(Engine& e, int p) {
   }
   for (int c = open; c <= close; ++c) l.set(c, ' ');
   mm2.statement_entry = m;
-  e.cs.syn.fn_minmax_flag = true;
   // The block this statement becomes runs the FN$MIN/FN$MAX form.
   const int next = e.blocks.block_count + 1;
   if (e.cs.pass.check_flag && next <= k_block_capacity) e.blocks.block_op[ix(next)] = bc::let_minmax_run;
@@ -451,7 +450,7 @@ void check_fn_minmax_block(Engine& e) {
   mm2.statement_entry = 0;
   int4 x = 0;
   if (m < 1 || m > mm2.minmax2_count || !savevalue_operand(e, 1, x)) {
-    if (!e.ctl.error_reported) flag_error_without_hint(e, " X$-value expected in A operand");
+    if (!e.diag.error_reported) flag_error_without_hint(e, " X$-value expected in A operand");
     return;
   }
   mm2.minmax2_dest[ix(m)] = x;
@@ -527,7 +526,7 @@ bool scan_let_minmax_forms(Engine& e, int s) {
       check_mx_expression(e, s, p);
       return false;
     }
-    if (parse_fn_minmax(e, p) || e.ctl.error_reported) return false;
+    if (parse_fn_minmax(e, p) || e.diag.error_reported) return false;
   }
   return parse_minmax_list(e, s);
 }
@@ -678,7 +677,7 @@ void check_tabulate_block(Engine& e) {
       w = -n;
     } else if (parameter_operand(e, 2, n)) {
       w = -(k_param_code + n);
-    } else if (e.ctl.error_reported) {
+    } else if (e.diag.error_reported) {
       return;
     } else {
       flag_error_without_hint(e, mark == ' ' || mark == k_mark_decimal ? " Illegal B operand of TABULATE"
@@ -716,7 +715,6 @@ bool parse_trace_operand(Engine& e, int s) {
   const Line80 written = l;
   splice_statement_line(e, s, word == "ON" ? "HELP TRACE" : "HELP TROFF", end);
   list_as_written(e, written, trim_blanks(written.cols(1, s - 1)), "TRACE", o);
-  e.cs.syn.trace_form_code = word == "ON" ? 1 : 2;
   return true;
 }
 

@@ -251,7 +251,7 @@ void run_control_program(Engine& e, int k, int p) {
     auto& sp = e.ent.spec;
     sp.decision_count += 1;
     if (p == prog::letsa) ask_savevalue_value(e, first_savevalue);
-    else e.ch.write(io::k_console_out, trim_right(e.ctl.current_statement.view()));
+    else e.ch.write(io::k_console_out, trim_right(e.diag.current_statement.view()));
     keep_decision(e, sp.decision_count, read_input_number(e));
     n = prog::decis;
     args.set_value(3, static_cast<real4>(sp.decision_count));
@@ -261,7 +261,7 @@ void run_control_program(Engine& e, int k, int p) {
   if (e.hooks.call_builtin_program == nullptr) return;
   const ProgramArgs given = args;
   e.hooks.call_builtin_program(e, n, args, k);
-  if (e.ctl.error_reported) return;
+  if (e.diag.error_reported) return;
   find_operand_row(e, k, args, false, &given);
 }
 
@@ -429,7 +429,6 @@ void check_simulate_call(Engine& e, int k) {
     flag_statement_error(e, " SIMULATE with A>1 not allowed when EXPERI");
     return;
   }
-  sp.valin_statement = k;
 }
 
 int scan_quoted_text(Engine& e, int open) {

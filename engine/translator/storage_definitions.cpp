@@ -67,9 +67,9 @@ void define_storages(Engine& e, int n, int4 capacity) {
     }
   } else {
     const int c = st.numbered_station_count;
-    if (n / 10 > c / 10) {
-      st.group_flag = true;
-    } else if (n <= c) {
+    // A number in a later group of ten may follow; within its group it
+    // must come after the numbers before it.
+    if (n / 10 <= c / 10 && n <= c) {
       report_statement_error(e, " Numerical STORAGES out of order");
       return;
     }

@@ -30,10 +30,7 @@ void check_rest_of_line(Engine& e, int r) {
   auto& f = e.cs.stmt.stmt_fields;
   while (r <= k_stmt_end_col && l.at(r) == ' ') ++r;
   if (r > k_stmt_end_col) return;
-  if (l.at(r) == '!') {
-    e.cs.syn.comment_col = r;
-    return;
-  }
+  if (l.at(r) == '!') return;
   write_statement_error(e, " Illegal characters after operands");
   if (f.op_start == 1 && f.op_len > k_label_cols) {
     open_error_unit(e);
@@ -49,10 +46,8 @@ namespace {
 // Clears the flags that the statement checks set, once per call.
 void clear_check_flags(Engine& e) {
   auto& syn = e.cs.syn;
-  syn.fn_minmax_flag = false;
   syn.priority_form_flag = false;
   syn.mx_form_flag = false;
-  syn.trace_form_code = 0;
   syn.let_sign_char = ' ';
 }
 
@@ -60,8 +55,6 @@ void clear_check_flags(Engine& e) {
 void clear_syntax_fields(Engine& e) {
   auto& syn = e.cs.syn;
   e.cs.stmt.stmt_fields = StmtFields{};
-  syn.comment_col = 0;
-  syn.last_operand_col = 0;
   syn.print_line_open = false;
   syn.no_rewrite_mark = false;
 }
@@ -177,7 +170,6 @@ bool scan_quoted_operand(Engine& e, int t, int& col) {
     flag_error_without_hint(e, " Text string too long");
     return false;
   }
-  syn.last_operand_col = q;
   // A text that is the whole field counts its length plus 60.
   f.opnd_len[1] = static_cast<int2>(q - t + 1 + 60);
   if (l.at(q + 1) != ',') return false;
@@ -227,20 +219,17 @@ void scan_operand_list(Engine& e, int s, int k, int start) {
         decimal_comma_hint(e);
         return;
       }
-      syn.last_operand_col = x - 1;
       check_rest_of_line(e, x + 1);
       return;
     }
     if (ch == '!') {
       f.opnd_len[k] = static_cast<int2>(x - start);
-      syn.comment_col = x;
       syn.operand_end_col = x - 1;
       return;
     }
     if (k == 4 && ch == '\'' && (f.opnd_len[2] == 0 || f.opnd_len[3] == 0)) {
       // A quoted text as operand D (after an empty B or C).
       const int q = scan_quoted_text(e, x);
-      syn.last_operand_col = q;
       check_rest_of_line(e, q + 1);
       return;
     }
@@ -262,7 +251,6 @@ void scan_operand_list(Engine& e, int s, int k, int start) {
     syn.print_line_open = true;
     f.opnd_len[k] = static_cast<int2>(x - start);
     if (k <= 2) {
-      syn.last_operand_col = x + 1;
       check_rest_of_line(e, x + 1);
       return;
     }
@@ -287,8 +275,8 @@ SyntaxPass check_syntax_pass(Engine& e, bool& label_known) {
   int c = check_address_label(e, label_col, label_known);
   syn.label_col = label_col;
   // A statement without a label keeps a syntax message as the saved hint.
-  e.ctl.hint_field_word = f.first_word_len;
-  if (c == 0 || e.ctl.error_reported) return done;
+  e.diag.hint_field_word = f.first_word_len;
+  if (c == 0 || e.diag.error_reported) return done;
   // An ANIM statement becomes a call of its animation program (HELP).
   if (scan_anim_keyword(e, c)) {
     e.cs.stmt.stmt_op = label_entry(bc::special);
@@ -302,7 +290,7 @@ SyntaxPass check_syntax_pass(Engine& e, bool& label_known) {
 
   if (up_at(l, s) == 'C') {
     check_capacity_def(e, s);
-    if (e.ctl.error_reported) return done;
+    if (e.diag.error_reported) return done;
   }
   const int blank = find_operation_end(e, s);
   if (blank == 0) return done;
@@ -312,7 +300,7 @@ SyntaxPass check_syntax_pass(Engine& e, bool& label_known) {
   if (f.op_len == 4 && f1 == 'L' && (l.at(s + 3) == '+' || l.at(s + 3) == '-') && !check_let_sign_operands(e)) return done;
   // LET Pj=MIN(...) becomes the SELECT form; FN$MIN/FN$MAX mark the block.
   const bool minmax_select = f.op_len == 3 && f1 == 'L' && scan_let_minmax_forms(e, s);
-  if (e.ctl.error_reported) return done;
+  if (e.diag.error_reported) return done;
   if (syn.mx_form_flag) {
     // LET X$name=MX(r,c) became HELP MATUT,r,c,X$name.
     f.op_len = 4;
@@ -322,32 +310,25 @@ SyntaxPass check_syntax_pass(Engine& e, bool& label_known) {
   if (minmax_select) f.op_len = 6;
   bool select = false;
   if (f.op_len == 6 && !minmax_select) select = check_select_statement(e, s);
-  if (e.ctl.error_reported) return done;
+  if (e.diag.error_reported) return done;
   const int from = minmax_select ? s + 6 : operand_field_start(e, s, blank, select);
   if (from == 0) return done;
   // IF and WAITIF: the relation between operands A and B becomes a comma.
   if (f.op_len == 2 && f1 == 'I' && up_at(l, s + 1) == 'F') check_if_relation(e, from);
   if (f.op_len == 6 && f1 == 'W' && up_at(l, s + 1) == 'A') check_waitif_relation(e, from);
-  if (e.ctl.error_reported) return done;
+  if (e.diag.error_reported) return done;
 
   // The operand field.
   int col = from;
   while (col <= k_stmt_end_col && l.at(col) == ' ') ++col;
-  if (col > k_stmt_end_col) {
-    syn.comment_col = k_stmt_end_col;
-    return done;
-  }
-  if (l.at(col) == '!') {
-    syn.comment_col = col;
-    return done;
-  }
+  if (col > k_stmt_end_col || l.at(col) == '!') return done;
   int k = 1;
   if (l.at(col) == '\'' || l.at(col) == '"') {
     if (!scan_quoted_operand(e, col, col)) return done;
     k = 2;
   } else if ((f.op_len == 3 && f1 == 'L') || (f.op_len == 4 && syn.let_sign_char != ' ')) {
     const LetForm form = parse_let_assignment(e, col);
-    if (form == LetForm::input || e.ctl.error_reported) return done;
+    if (form == LetForm::input || e.diag.error_reported) return done;
     if (form == LetForm::priority) {
       // LET PR= became PRIORITY: the line is checked anew from its start.
       syn.operand_check_due = false;
@@ -432,7 +413,7 @@ bool check_select_statement(Engine& e, int s) {
   } else {
     syn.minmax_p_form = true;
     rewrite_minmax_p_form(e, s);
-    if (e.ctl.error_reported) return true;
+    if (e.diag.error_reported) return true;
   }
   syn.minmax_letter = upcased(syn.minmax_letter);
   if (syn.minmax_letter != 'N' && syn.minmax_letter != 'X') {

@@ -47,7 +47,7 @@ bool table_constant(Engine& e, int u, bool positive, int4& value) {
   const bool ok = e.cs.stmt.operand_text[ix(u)] == 'X' ? check_experi_constant_use(e, u, value, positive ? 2 : 1)
                                                        : read_numeric_operand(e, u, value) && (!positive || value > 0);
   if (ok) return true;
-  if (!e.ctl.error_reported) flag_error_without_hint(e, " Incorrect constant as operand");
+  if (!e.diag.error_reported) flag_error_without_hint(e, " Incorrect constant as operand");
   return false;
 }
 

@@ -73,7 +73,7 @@ bool read_time_operand(Engine& e, int u, bool generate, real4& val, real4& cod) 
     case 'F':
       if ((idx = find_name(e.ent.fn.function_name, e.ent.fn.function_count, code)) == 0 &&
           !define_expression_ref(e, code, idx)) {
-        if (!e.ctl.error_reported) flag_error_without_hint(e, " Function not defined");
+        if (!e.diag.error_reported) flag_error_without_hint(e, " Function not defined");
         return false;
       }
       cod = tkind::function;
@@ -111,7 +111,7 @@ bool read_time_operand(Engine& e, int u, bool generate, real4& val, real4& cod) 
     case ' ':
     case k_mark_decimal: {
       if (!constant_operand(e, u, x_use::plain, val)) {
-        if (!e.ctl.error_reported) flag_error_without_hint(e, " Illegal operand of ADVANCE or GENERATE");
+        if (!e.diag.error_reported) flag_error_without_hint(e, " Illegal operand of ADVANCE or GENERATE");
         return false;
       }
       cod = tkind::value;
@@ -191,7 +191,7 @@ bool read_generate_first_time(Engine& e, int n) {
   const bool definition = e.cs.stmt.operand_text[3] == 'V';
   if (definition ? !c_operand_check(e, operand_string(e, 3), e.cs.stmt.operand_value[3], v)
                  : !constant_operand(e, 3, x_use::generate_c, v)) {
-    if (!e.ctl.error_reported) flag_error_without_hint(e, " Illegal C operand");
+    if (!e.diag.error_reported) flag_error_without_hint(e, " Illegal C operand");
     return false;
   }
   g.generate_first_time[n] = v;
@@ -213,7 +213,7 @@ bool read_generate_limit(Engine& e, int n, int b, const real4 row[5]) {
   }
   real4 v = 0;
   if (operand_length(e, 4) > 9 || !constant_operand(e, 4, x_use::generate_d, v)) {
-    if (!e.ctl.error_reported) flag_error_without_hint(e, " Illegal D operand");
+    if (!e.diag.error_reported) flag_error_without_hint(e, " Illegal D operand");
     return false;
   }
   if (v > static_cast<real4>(k_generate_maximum)) {
@@ -236,7 +236,7 @@ bool read_generate_priority(Engine& e, int n) {
   if (e.cs.stmt.operand_text[5] == 'X') {
     int4 x = 0;
     if (!patch_experi_constant(e, e.cs.stmt.operand_value[5], x_use::generate_e, x)) {
-      if (!e.ctl.error_reported) flag_error_without_hint(e, " Illegal E operand");
+      if (!e.diag.error_reported) flag_error_without_hint(e, " Illegal E operand");
       return false;
     }
     // The transactions take the savevalue's value as their priority.

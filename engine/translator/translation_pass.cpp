@@ -84,9 +84,7 @@ void storage_hint_line(Engine& e) {
 
 // Clears what one statement leaves behind.
 void begin_statement(Engine& e) {
-  clear_statement_error_state(e);
-  e.ctl.hint_flag = false;
-  e.ctl.hint_field_word = 0;
+  begin_statement_diagnostics(e);
   e.cs.pass.block_code = 0;
   e.cs.syn.operand_end_col = k_stmt_end_col;
   e.cs.syn.list_statement = true;
@@ -105,11 +103,11 @@ bool translate_statement(Engine& e) {
   const Line80 written = l;
   check_statement_syntax(e, label_known);
   scan_param_names(e);
-  if (e.ctl.error_reported) return false;
+  if (e.diag.error_reported) return false;
   if (check_start_let_operands(e)) return false;
-  if (e.ctl.error_reported) return false;
+  if (e.diag.error_reported) return false;
   compile_assignment_statement(e, label_known, written);
-  if (e.ctl.error_reported) return false;
+  if (e.diag.error_reported) return false;
   if (stmt.stmt_fields.op_len == 0) {
     if (l.cols(1, 73).find_first_not_of(' ') != std::string_view::npos) {
       flag_error_without_hint(e, " No operation and no operand");
@@ -117,13 +115,13 @@ bool translate_statement(Engine& e) {
     }
   } else {
     scan_operands(e);
-    if (e.ctl.error_reported) return false;
+    if (e.diag.error_reported) return false;
     pass.block_code = check_operation_name(e, pass.block_code);
-    if (e.ctl.error_reported) return false;
+    if (e.diag.error_reported) return false;
   }
   compile_control_statement(e);
   if (pass.end_seen) return true;
-  if (!pass.is_block || e.ctl.error_reported) return false;
+  if (!pass.is_block || e.diag.error_reported) return false;
   define_block(e);
   return false;
 }
@@ -152,7 +150,7 @@ bool function_data_taken(Engine& e) {
     }
     return false;
   }
-  if (!listed || e.ctl.error_reported) return true;
+  if (!listed || e.diag.error_reported) return true;
   if (!compact) list_comment_line(e, pass.line_count);
   else if (copy_name_text(e, e.cs.stmt.stmt_line)) list_compact_line(e);
   return true;
@@ -175,7 +173,7 @@ bool offer_correction(Engine& e) {
   }
   // A correction that cannot be saved ends the pass with the error.
   if (!edit_program_line(e, n, line)) return false;
-  s.error_reported = false;
+  begin_statement_diagnostics(e);
   s.error_found = false;
   return true;
 }
@@ -189,7 +187,7 @@ bool check_start_let_operands(Engine& e) {
   if (e.cs.syn.operand_check_due && stmt.stmt_op >= label_entry(bc::select)) {
     if (check_waitif_let_qtable(e)) return true;
   }
-  if (e.ctl.error_reported || f.op_len == 0) return e.ctl.error_reported;
+  if (e.diag.error_reported || f.op_len == 0) return e.diag.error_reported;
   std::string word;
   for (int c = f.op_start; c < f.op_start + f.op_len && c <= 80; ++c) word += upcased(stmt.stmt_line.at(c));
   // An A operand longer than a prefixed name (X$NAMEXY, P$NAMEXY).
@@ -440,7 +438,7 @@ void read_first_line(Engine& e, int& restarts) {
   auto& stmt = e.cs.stmt;
   for (;;) {
     open_program_file_prompt(e, e.ctl.unit_base, true);
-    e.ctl.error_reported = false;
+    begin_statement_diagnostics(e);
     stmt.stmt_line.set(3, ' ');
     bool ok = false;
     read_program_lines(e, 0, ok, stmt.stmt_line);
@@ -455,7 +453,6 @@ void read_first_line(Engine& e, int& restarts) {
 void read_title_and_marker(Engine& e) {
   auto& pass = e.cs.pass;
   Line80& l = e.cs.stmt.stmt_line;
-  if (l.at(1) == '*' && upcased(l.at(3)) == 'M') pass.matrix_title.assign(l.cols(3, 17));
   bool marker = false, simulate_card = false;
   check_marker_card(e, l, marker, simulate_card);
   if (marker && !e.ctl.java_mode) {
@@ -530,7 +527,7 @@ bool translate_line(Engine& e) {
   begin_statement(e);
   if (listing(e) && pass.run_count == 0) listing_pager(e, pass.line_count);
   ++pass.line_count;
-  e.ctl.current_statement = stmt.stmt_line;
+  e.diag.current_statement = stmt.stmt_line;
   stmt.removed = stmt.label_removed = 0;
   strip_name_suffixes(stmt.stmt_line, stmt.removed, stmt.label_removed);
   const Line80& l = stmt.stmt_line;

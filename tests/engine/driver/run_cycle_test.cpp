@@ -34,7 +34,6 @@ TEST_F(Dialogue, RepeatWithSameProgramAsksAboutSeeds) {
   EXPECT_EQ(end_of_run_dialogue(e()), 1);
   EXPECT_TRUE(e().ctl.repeat_model);
   EXPECT_FALSE(e().ctl.translate_needed);
-  EXPECT_TRUE(e().ctl.same_program_rerun);
   EXPECT_FALSE(e().ctl.seed_reset_flag);
   EXPECT_EQ(console_output(),
             " Shall same program be repeated? Y, N or new name\n Shall seeds be reset? Y or N\n");

@@ -189,17 +189,14 @@ TEST_F(ParseFile, MainFileHoldsStatementsAndCommentGroups) {
   EXPECT_EQ(read_file("mainfile").substr(0, 81), stmt + std::string(80 - stmt.size(), ' ') + "\n");
 }
 
-TEST_F(ParseFile, BlocksAreCountedWithoutWritingAnyFile) {
+TEST_F(ParseFile, WithoutNewparseThePassReadsToEndAndWritesNoFile) {
   parse({"       SIMULATE", "       LET X$A=5", "       GENERATE 1", "       LET X$B=2", "       ADVANCE 5",
          "       FUNCTION RN1,R", "1 2", "       TERMINATE 1", "       START 1", "       END"},
         false);
-  EXPECT_EQ(e().parse.block_count, 4);  // GENERATE, LET after it, ADVANCE, TERMINATE
-  // A program call is a block only after the first GENERATE, as the
-  // report numbers them; QUEUE, PRIORITY, SELECT and HELP are blocks.
+  EXPECT_TRUE(e().ctl.parse_end_flag);
   parse({"       HELP MARSE", "       TRACE ON", "       GENERATE 1", "       QUEUE LINE", "       PRIORITY 2",
          "       SELECT MIN 1,Q,,1,2", "       HELP SNAQS,Q$LINE,6,X$W", "       SEEDS 3", "       END"},
         false);
-  EXPECT_EQ(e().parse.block_count, 5);
   EXPECT_TRUE(e().parse.first_generate_seen);
   EXPECT_TRUE(e().ctl.parse_end_flag);
   EXPECT_FALSE(io::Channels::exists("parsefile"));

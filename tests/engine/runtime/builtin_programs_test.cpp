@@ -241,15 +241,12 @@ TEST_F(Programs, TraceSwitchesOnlyWithArgumentAZero) {
   }
 }
 
-TEST_F(Programs, SwitchesOfDecimaIntposMatexAndRmuin) {
+TEST_F(Programs, RmuinSetsTheSeedsAfterTheOtherSwitchPrograms) {
   ProgramArgs a = args_a(4.7f);
   call_builtin_program(*e, prog::decima, a, 0);
   call_builtin_program(*e, prog::intpos, a, 0);
   call_builtin_program(*e, prog::matex, a, 0);
   call_builtin_program(*e, prog::rmuin, a, 0);
-  EXPECT_EQ(e->rep.report_decimals, 4);
-  EXPECT_EQ(e->prog.intpos_value, 4);
-  EXPECT_TRUE(e->prog.matex_flag);
   EXPECT_EQ(e->ent.steps.seed_table[1][8], 9);
   EXPECT_EQ(e->ent.steps.seed_table[1][9], 0);
 }

@@ -23,10 +23,7 @@ class IfCondition : public RuntimeTest {
     c.relation = r;
     return test_if_condition(*e, 1);
   }
-  real4 general(const CondOperand& o) {
-    int index = o.value;
-    return operand_index_value(*e, o.kind, index);
-  }
+  real4 general(const CondOperand& o) { return operand_index_value(*e, o.kind, o.value); }
 };
 
 TEST_F(IfCondition, ConstantsAndSavevaluesReadAsByTheGeneralOperandReading) {

@@ -146,9 +146,9 @@ TEST_F(Evaluation, OperandKinds) {
   e->ent.sv.savevalue_count = 1;
   e->ent.sv.savevalue_name[1] = pack6("R");
   e->ent.sv.savevalue_init[1] = 4.5;
-  index = pack6("R");
-  EXPECT_EQ(operand_index_value(*e, 8, index), 4.5f);
-  EXPECT_EQ(index, 1);
+  const OperandRead named = read_operand(*e, 8, pack6("R"));
+  EXPECT_EQ(named.value, 4.5f);
+  EXPECT_EQ(named.index, 1);
   index = pack6("NONE");
   EXPECT_EQ(operand_index_value(*e, 8, index), 0.0f);
 }
@@ -156,9 +156,10 @@ TEST_F(Evaluation, OperandKinds) {
 TEST_F(Evaluation, ParameterAsEntityNumberAddsATenThousandth) {
   e->act.cur_txn[6] = 2.99995;  // P1
   e->blocks.block_entries[3] = 17;
+  const OperandRead through_parameter = read_operand(*e, -3, 1);
+  EXPECT_EQ(through_parameter.value, 17.0f);
+  EXPECT_EQ(through_parameter.index, 3);
   int index = 1;
-  EXPECT_EQ(operand_index_value(*e, -3, index), 17.0f);
-  EXPECT_EQ(index, 3);
   e->act.cur_txn[6] = 0.5;
   index = 1;
   console_input("\n");
@@ -250,14 +251,12 @@ TEST_F(Evaluation, ConsoleNumbersAreAskedAgainUntilValid) {
 
 TEST_F(Evaluation, ExternDatIsReadOrReportedMissing) {
   ScratchDir dir("extern");
-  float r = 0;
-  int i = 0;
-  EXPECT_TRUE(stops([&] { read_extern_dat(*e, r, i); }));
+  EXPECT_TRUE(stops([&] { (void)read_extern_dat(*e); }));
   EXPECT_TRUE(has(" The following file is missing: extern.dat"));
   { std::ofstream("extern.dat") << "MODEL.TXT\n     250\n  12\n"; }
-  read_extern_dat(*e, r, i);
-  EXPECT_EQ(r, 250.0f);
-  EXPECT_EQ(i, 12);
+  const ExternNumbers numbers = read_extern_dat(*e);
+  EXPECT_EQ(numbers.real_value, 250.0f);
+  EXPECT_EQ(numbers.int_value, 12);
   EXPECT_EQ(e->ctl.program_file_name.trimmed(), "MODEL.TXT");
 }
 
@@ -269,34 +268,24 @@ TEST_F(RunTimeInput, InputOfANamedSavevalueIsKeptForLaterAlternatives) {
   e->ev.keep_input = true;
   e->ev.experi_alternative = 1;
   console_input("7.5\n");
-  float v[3] = {0.0f, 0.0f, 3.0f};
-  input_savevalues(*e, v);
-  EXPECT_EQ(v[1], 7.5f);
+  EXPECT_EQ(input_savevalues(*e, 3, 0.0f), 7.5f);
   EXPECT_EQ(e->ev.input_keep[3], 7.5);
   e->ev.experi_alternative = 2;
-  v[1] = 0.0f;
-  input_savevalues(*e, v);  // nothing asked
-  EXPECT_EQ(v[1], 7.5f);
+  EXPECT_EQ(input_savevalues(*e, 3, 0.0f), 7.5f);  // nothing asked
 }
 
 TEST_F(RunTimeInput, InputWithoutASavevalueNameIsAStatementError) {
-  float v[3] = {0.0f, 0.0f, 4.0f};
-  e->ctl.current_statement.assign("       INPUT  X$ABC");
-  input_savevalues(*e, v);
+  e->diag.current_statement.assign("       INPUT  X$ABC");
+  EXPECT_EQ(input_savevalues(*e, 4, 2.0f), 2.0f);
   EXPECT_TRUE(e->ctl.error_found);
   EXPECT_NE(out.str().find(" In INPUT block A operand missing"), std::string::npos);
 }
 
 TEST_F(RunTimeInput, ExperimentInputValue) {
-  float v = 3.0f;
-  take_input_value(*e, v);
-  EXPECT_EQ(v, 3.0f);
-  EXPECT_EQ(e->ev.experi_input_mark, -1);
+  EXPECT_EQ(take_input_value(*e, 3.0f), 3.0f);
   e->ctl.experi_run = true;
   e->ev.experi_input_value = 12.0f;
-  take_input_value(*e, v);
-  EXPECT_EQ(v, 12.0f);
-  EXPECT_EQ(e->ev.experi_input_mark, 1);
+  EXPECT_EQ(take_input_value(*e, 3.0f), 12.0f);
   EXPECT_EQ(e->ev.input_used_mark, 1);
 }
 

@@ -78,7 +78,6 @@ TEST_F(Servers, ReleaseOfThreeUnitsAdmitsTheSecondAndThirdWaiter) {
   arrive(4);
   run_block(4);
   EXPECT_EQ(e->srv.station_contents[1], 2);
-  EXPECT_EQ(e->srv.served_count[1], 2);
   // The one asking 4 units is passed over and stays in line.
   ASSERT_EQ(line_size(1), 1);
   EXPECT_EQ(record_word(*e, e->txn.chain_head[2], 2), 1.0f);

@@ -8,7 +8,7 @@ namespace {
 using Diagnostics = testing::EngineTest;
 
 TEST_F(Diagnostics, OneReportPerStatementInTheFixedLayout) {
-  e().ctl.current_statement.assign("        ADVANCE 10, 5");
+  e().diag.current_statement.assign("        ADVANCE 10, 5");
   flag_statement_error(e(), " Illegal character or blank in operand field");
   report_statement_error(e(), " A second message");
   EXPECT_TRUE(e().ctl.error_found);
@@ -17,7 +17,7 @@ TEST_F(Diagnostics, OneReportPerStatementInTheFixedLayout) {
             " Error found at the following statement:          \n"
             "  \n"
             "           ADVANCE 10, 5" + std::string(59, ' ') + "\n");
-  clear_statement_error_state(e());
+  begin_statement_diagnostics(e());
   report_statement_error(e(), " Next");
   EXPECT_NE(console_output().find(" Next"), std::string::npos);
 }

@@ -45,7 +45,7 @@ TEST_F(PackedNames, PreemLabelPacksAsZeroAndIsNoted) {
 }
 
 TEST_F(PackedNames, IllegalCharacterReportsAndStops) {
-  e().ctl.current_statement.assign("       QUEUE     A-B");
+  e().diag.current_statement.assign("       QUEUE     A-B");
   EXPECT_TRUE(stops([&] { pack_symbol_name(e(), "A-B"); }));
   EXPECT_TRUE(e().ctl.error_found);
   EXPECT_NE(console_output().find(" Illegal character in this context"), std::string::npos);

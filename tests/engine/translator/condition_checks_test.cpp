@@ -315,7 +315,7 @@ TEST_F(ConditionTranslation, TheRelationIsSoughtOutsideParentheses) {
   e_->cs.stmt.stmt_line.assign(stmt("", "IF", "(A,B)>3,NEXT"));
   bool known = false;
   check_statement_syntax(*e_, known);
-  EXPECT_FALSE(e_->ctl.error_reported);
+  EXPECT_FALSE(e_->diag.error_reported);
   EXPECT_EQ(e_->cond.statement_relation, rel::gt);
   EXPECT_EQ(std::string(trim_right(e_->cs.stmt.stmt_line.view())), stmt("", "IF", "(A,B),3,NEXT"));
 }
@@ -334,7 +334,7 @@ TEST_P(ServerIfRewrite, ComparesTheServerValueWithZero) {
   const RewriteCase& c = GetParam();
   const std::string line = stmt("", "IF", c.operands);
   e_->cs.stmt.stmt_line.assign(line);
-  e_->ctl.current_statement = e_->cs.stmt.stmt_line;
+  e_->diag.current_statement = e_->cs.stmt.stmt_line;
   e_->cs.syn.operand_end_col = 72;
   bool known = false, rewritten = false;
   try {

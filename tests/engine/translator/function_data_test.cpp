@@ -29,11 +29,9 @@ TEST_F(FunctionData, DiscreteDataAreStoredAsTheyStand) {
   EXPECT_EQ(e->ent.fn.function_point_count[2], 2);
   EXPECT_EQ(e->ent.fn.function_y[2][1], 4.0f);
   EXPECT_EQ(e->ent.fn.function_y[2][2], 6.0f);
-  EXPECT_FALSE(e->ent.fn.fn_complete[2]);
   ASSERT_TRUE(store_function_column(*e, 3, 2, true));
   EXPECT_FLOAT_EQ(e->ent.fn.function_y[3][1], 0.4f);
   EXPECT_FLOAT_EQ(e->ent.fn.function_y[3][2], 1.0f);
-  EXPECT_TRUE(e->ent.fn.fn_complete[3]);
 }
 
 TEST_F(FunctionData, StoringPastTheCapacityIsRefused) {

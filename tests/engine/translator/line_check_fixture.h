@@ -32,15 +32,15 @@ class LineTest : public ::testing::Test {
   std::string check(const std::string& line, bool lex = false, int n = 0) {
     out_.str("");
     if (n > 0) e_->cs.pass.line_count = n;
-    e_->ctl.error_reported = false;
+    e_->diag.error_reported = false;
     e_->ctl.error_found = false;
     e_->cs.syn.operand_end_col = 72;
     e_->cs.stmt.stmt_line.assign(line);
-    e_->ctl.current_statement = e_->cs.stmt.stmt_line;
+    e_->diag.current_statement = e_->cs.stmt.stmt_line;
     bool known = false;
     try {
       check_statement_syntax(*e_, known);
-      if (lex && !e_->ctl.error_reported) scan_operands(*e_);
+      if (lex && !e_->diag.error_reported) scan_operands(*e_);
     } catch (const EngineStop&) {
     }
     std::string first;

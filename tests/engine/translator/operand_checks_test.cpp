@@ -35,7 +35,7 @@ class OperandChecks : public TranslateTest {
     return m;
   }
   void next_statement() {
-    e_->ctl.error_reported = false;
+    e_->diag.error_reported = false;
     e_->ctl.error_found = false;
     message();
     seen_ = console_lines().size();
@@ -137,11 +137,9 @@ TEST_F(OperandChecks, TraceOnAndOffBecomeProgramCalls) {
   set_line("       TRACE     ON  ! watch");
   EXPECT_TRUE(parse_trace_operand(*e_, 8));
   EXPECT_EQ(line(), "       HELP TRACE  ! watch");
-  EXPECT_EQ(e_->cs.syn.trace_form_code, 1);
   set_line("       TRACE     off");
   EXPECT_TRUE(parse_trace_operand(*e_, 8));
   EXPECT_EQ(line(), "       HELP TROFF");
-  EXPECT_EQ(e_->cs.syn.trace_form_code, 2);
 }
 
 // The INPUT data file: one number per line, from its first digit, point

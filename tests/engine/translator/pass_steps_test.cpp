@@ -172,7 +172,6 @@ TEST_F(PassTest, LetInputAsksTheValueOnTheConsole) {
   EXPECT_FALSE(e_->ctl.error_found);
   ASSERT_EQ(e_->ent.sv.savevalue_count, 1);
   EXPECT_EQ(e_->ent.sv.savevalue_init[1], 7.5);
-  EXPECT_TRUE(e_->cs.pass.console_input_mark);
   EXPECT_TRUE(e_->rep.report_flag);
   const auto out = console_lines();
   std::string listed = "      RATE1  LET       X$RATE=INPUT ! mean";

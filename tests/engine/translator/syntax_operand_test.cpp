@@ -24,7 +24,7 @@ class TermTest : public LineTest {
  protected:
   std::string term(const std::string& t, int& kind, int4& value, bool control_let = false) {
     out_.str("");
-    e_->ctl.error_reported = false;
+    e_->diag.error_reported = false;
     kind = -99;
     value = -99;
     parse_sna_operand(*e_, t, kind, value, true, control_let);
@@ -45,7 +45,6 @@ TEST_F(LineTest, FieldsOfOperandsAndComment) {
   EXPECT_EQ(f().opnd_len[1], 2);
   EXPECT_EQ(f().opnd_start[2], 21);
   EXPECT_EQ(f().opnd_len[2], 1);
-  EXPECT_EQ(e_->cs.syn.comment_col, 23);
 }
 
 TEST_F(LineTest, LabelLengthAndOperationAfterIt) {
