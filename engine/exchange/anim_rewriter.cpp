@@ -7,6 +7,7 @@
 // it elsewhere, and destroy it at its TERMINATE.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -182,9 +183,21 @@ bool joins_line(const AnimStatement& s) { return s.op_code == arrive || upper(tr
 
 class Rewriter {
  public:
-  explicit Rewriter(Engine& e)
-      : e_(e), a_(e.anim), debug_(e.ctl.debug_mode), names_(model_names(a_)), taken_(names_.labels),
-        objects_(object_parameters(names_, copy_segments(a_), reserved_parameters(a_))) {}
+  // A rewriter that writes nothing (`dry`) finds the labels of the SPLIT
+  // copies' return points, which the creation lines count with their own.
+  Rewriter(Engine& e, bool dry, std::map<int, std::vector<std::string>> split_labels = {})
+      : e_(e), a_(e.anim), debug_(e.ctl.debug_mode), dry_(dry), names_(model_names(a_)), taken_(names_.labels),
+        objects_(object_parameters(names_, copy_segments(a_), reserved_parameters(a_))),
+        split_labels_(std::move(split_labels)) {}
+
+  // The labels of each segment's SPLIT return points, once run.
+  std::map<int, std::vector<std::string>> split_labels() const {
+    std::map<int, std::vector<std::string>> labels;
+    for (const ReturnPoint& r : returns_) {
+      if (r.from_split) labels[r.segment].push_back(r.label);
+    }
+    return labels;
+  }
 
   void run() {
     for (std::size_t i = 0; i < a_.statements.size(); ++i) {
@@ -200,6 +213,7 @@ class Rewriter {
   // A line that began with EX would be read as an EX statement: it is
   // written one column to the right, where a label still is one.
   void out(std::string_view line) {
+    if (dry_) return;
     const std::string_view l = trim_right(line);
     const bool ex = l.size() >= 2 && upcased(l[0]) == 'E' && upcased(l[1]) == 'X';
     if (ex && l.size() < k_statement_width) e_.ch.write(k_ani_model_unit, " " + std::string(l));
@@ -332,23 +346,58 @@ class Rewriter {
     return fresh_name(taken_, "G" + tail);
   }
 
-  // The number of segment d's k-th object (k = N$FIGd, the entries of its
-  // creation line): k + 1000 (d - 1) + 1000 (m - 1) q, with q = (k - 1)
-  // div 1000 and m the count of segments rounded up to 1, 2, 5 or 10.
-  // Segment d takes the d-th thousand of every m thousand numbers, so no
-  // two segments' objects share one, whatever the counts; m divides 10, so
-  // a SPLIT copy (its parent's number + 10000) stays among the numbers of
-  // its parent's segment. Written with r = (k - 1) % 1000, as the model's
-  // expressions have no integer division: m k - (m - 1) r + 1000 (d - 1) - (m - 1).
-  std::string object_number(int d, const std::string& creation_label) const {
-    const int segments = std::clamp(a_.segment_count, 1, k_anim_segment_limit);
-    const int m = segments == 1 ? 1 : segments == 2 ? 2 : segments <= 5 ? 5 : 10;
-    const std::string k = "N$" + creation_label;
+  // The number of segment d's k-th object: k + 1000 (d - 1) + 1000 (m - 1)
+  // q, with q = (k - 1) div 1000 and m the count of segments rounded up to
+  // 1, 2, 5 or 10. Segment d takes the d-th thousand of every m thousand
+  // numbers, so no two segments' objects share one, whatever the counts.
+  // Written with r = (k - 1) % 1000, as the model's expressions have no
+  // integer division: m k - (m - 1) r + 1000 (d - 1) - (m - 1).
+  static int number_spread(int segments) {
+    segments = std::clamp(segments, 1, k_anim_segment_limit);
+    return segments == 1 ? 1 : segments == 2 ? 2 : segments <= 5 ? 5 : 10;
+  }
+  std::string object_number(int d, const std::string& k) const {
+    const int m = number_spread(a_.segment_count);
     if (m == 1) return k;
     const int offset = 1000 * (d - 1) - (m - 1);
     std::string value = k + "*" + std::to_string(m) + "-(" + k + "-1)%1000";
     if (m > 2) value += "*" + std::to_string(m - 1);
     return value + (offset < 0 ? "-" : "+") + std::to_string(std::abs(offset));
+  }
+
+  // The line labelled `label` (a creation line FIGd, or a SPLIT copy's
+  // return point) that gives segment d's object parameter the number of
+  // the segment's next object. k counts the segment's objects: the
+  // entries of its creation line and of its SPLIT copies' return points
+  // together, so every creation and every copy takes a number of its own.
+  // A segment without SPLIT copies counts its creation line alone, in one
+  // line; otherwise the sum is taken first (over as many lines as it needs,
+  // the label's own count first) and numbered in a line of its own.
+  void number_object(int d, const std::string& label) {
+    const std::string p = object_of(d);
+    std::vector<std::string> counts{"N$" + label};
+    const auto add = [&](const std::string& l) {
+      if (l != label) counts.push_back("N$" + l);
+    };
+    add(creation_labels_[d]);
+    if (const auto it = split_labels_.find(d); it != split_labels_.end()) {
+      for (const std::string& l : it->second) add(l);
+    }
+    const std::string lead = label.size() <= 4 ? io::read_a(label, 4) + "  " : label + " ";
+    if (counts.size() == 1) {
+      out(lead + "LET " + p + "=" + object_number(d, counts[0]));
+      return;
+    }
+    std::string line = lead + "LET " + p + "=" + counts[0];
+    for (std::size_t i = 1; i < counts.size(); ++i) {
+      if (line.size() + 1 + counts[i].size() > k_statement_width) {
+        out(line);
+        line = "     LET " + p + "=" + p;
+      }
+      line += "+" + counts[i];
+    }
+    out(line);
+    if (number_spread(a_.segment_count) > 1) out("     LET " + p + "=" + object_number(d, p));
   }
 
   void rewrite(const AnimStatement& s) {
@@ -404,7 +453,8 @@ class Rewriter {
           // objects) and names the segment's class.
           const std::string d = std::to_string(segment_);
           const std::string label = fresh_name(taken_, "FIG" + d);
-          out(io::read_a(label, 4) + "  LET " + object() + "=" + object_number(segment_, label));
+          creation_labels_[segment_] = label;
+          number_object(segment_, label);
           out("      ANIM CREATE," + object() + ",FIG" + d);
         }
         return;
@@ -504,7 +554,7 @@ class Rewriter {
       const std::string d = std::to_string(r.segment);
       const std::string obj = object_of(r.segment);
       if (r.from_split) {
-        out(r.label + " LET+ " + obj + ",10000");
+        number_object(r.segment, r.label);
         out("ANIM CREATE," + obj + ",FIG" + d);
         out("ANIM COLOR," + obj + ",7");
         out(" ANIM PLACE," + obj + ",GOT" + n);
@@ -519,9 +569,12 @@ class Rewriter {
   Engine& e_;
   AnimState& a_;
   bool debug_;
+  bool dry_;
   ModelNames names_;
   std::set<std::string> taken_;       // labels of the model and of the copy so far
   std::vector<std::string> objects_;  // object parameter of segment 1, 2, ...
+  std::map<int, std::vector<std::string>> split_labels_;  // SPLIT return points of segment d
+  std::map<int, std::string> creation_labels_;            // creation line of segment d
   std::size_t index_ = 0;             // the statement being rewritten
   int block_ = 0;
   int segment_ = 0;
@@ -619,7 +672,9 @@ void rewrite_model_for_animation(Engine& e) {
   }
   const Text125 ani = animated_model_name(e);
   e.ch.open_new(k_ani_model_unit, ani.trimmed());
-  Rewriter(e).run();
+  Rewriter dry(e, true);
+  dry.run();
+  Rewriter(e, false, dry.split_labels()).run();
   copy_lines_after_end(e);
   e.ch.close(k_ani_model_unit);
   // Nothing runs without the animated model: the trace file it would have

@@ -28,8 +28,7 @@
 // rules.
 //
 // A model left out (k_left_out) has a fault of the copy that is not
-// mended yet; the generator leaves out what those faults would trip on
-// (k_split_copies_numbered_apart).
+// mended yet.
 //
 // More generated models: KELVO_ANIM_MODELS=n runs n of them (default 120,
 // 30 with the sanitized engine, which also takes every fourth model only),
@@ -336,13 +335,6 @@ Result check_model(const fs::path& dir, const Model& m) {
 // faults are counted apart and printed, not failed. A model that animates
 // again is to be taken off this list.
 const std::map<std::string, std::string> k_left_out = {
-    // A SPLIT copy is numbered as its parent plus 10000: a parent that
-    // makes two copies alive at once (SPLIT 2, or one SPLIT passed twice,
-    // or more than 10000 objects) makes two objects of one number.
-    {"case assemble_family_freed_whatever_the_order", "SPLIT copies of one parent share a number"},
-    {"case flow_split_serials_and_assemble", "SPLIT copies of one parent share a number"},
-    {"example twostage.txt", "SPLIT copies of one parent share a number"},
-    {"docs reference.md tour.txt", "SPLIT copies of one parent share a number"},
     // A holder pre-empted to an address in another GENERATE's blocks is
     // placed there through that segment's parameter, which it never got.
     {"case preempt_sends_holder_to_address", "a pre-empted holder sent into another segment has no object there"},
@@ -500,10 +492,6 @@ struct Statement {
   std::string target;  // a branch's address, filled once the labels are known
 };
 
-// A SPLIT copy is numbered as its parent plus 10000, so a parent passes
-// at most one SPLIT, making one copy, until copies are numbered apart.
-constexpr bool k_split_copies_numbered_apart = false;
-
 // A model that runs plainly and that the animation does not refuse: up to
 // seven GENERATE segments of units (a delay, a facility or storage held
 // and given back, a queue, a pre-emption, an ADVANCE with an address for
@@ -537,7 +525,6 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
   };
   std::vector<Branch> branches;
   constexpr std::size_t open = ~std::size_t{0};
-  bool split_made = false;
   // A TRACE after an unlabelled WAITIF is read by the translator as a
   // WAITIF without B operand: a model has one of the two kinds.
   const bool traced = r.chance(50);
@@ -609,17 +596,13 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
           branches.push_back({add("GOTO", r.chance(50) ? "" : ",.4"), open, false});
           break;
         case 11:
-          if (split_made && !k_split_copies_numbered_apart) {
-            add("ADVANCE", "1");
-            break;
-          }
-          split_made = true;
           if (r.chance(40)) {
-            // Parent and copy meet at an ASSEMBLE right behind the SPLIT.
-            const std::size_t b = add("SPLIT", numbered ? "1,,P3" : "1,");
-            branches.push_back({b, add("ASSEMBLE", "2"), false});
+            // Parent and copies meet at an ASSEMBLE right behind the SPLIT.
+            const bool two = r.chance(30);
+            const std::size_t b = add("SPLIT", std::string(two ? "2" : "1") + (numbered ? ",,P3" : ","));
+            branches.push_back({b, add("ASSEMBLE", two ? "3" : "2"), false});
           } else {
-            branches.push_back({add("SPLIT", "1,"), open, false});
+            branches.push_back({add("SPLIT", r.chance(30) ? "2," : "1,"), open, false});
           }
           break;
         case 12:
