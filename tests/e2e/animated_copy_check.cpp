@@ -338,9 +338,6 @@ const std::map<std::string, std::string> k_left_out = {
     // A holder pre-empted to an address in another GENERATE's blocks is
     // placed there through that segment's parameter, which it never got.
     {"case preempt_sends_holder_to_address", "a pre-empted holder sent into another segment has no object there"},
-    // HELP GTEXT reads the text file named after the model; the copy's run
-    // looks for the one named after the copy (MANI.tex).
-    {"case text_insert_first_ten_lines", "the copy reads side files under its own name"},
 };
 
 std::vector<Model> case_models() {
