@@ -167,6 +167,26 @@ std::vector<std::string> object_parameters(const ModelNames& m, int segments, in
 
 int copy_segments(const AnimState& a) { return std::clamp(a.segment_count, 0, k_anim_segment_limit); }
 
+// True when a pre-empted holder may be sent to an address (PREEMPT
+// f,,ADDR or f,PREEM:, ADVANCE A,B,ADDR): the holder may be any
+// segment's transaction and is sent without passing a line of the copy,
+// so all segments keep their objects in one parameter.
+bool holders_sent_to_addresses(const AnimState& a) {
+  for (const AnimStatement& s : a.statements) {
+    if (s.op_code != preempt && s.op_code != advance) continue;
+    const std::vector<std::string> items = operand_items(s.operands);
+    if (items.size() > 2 && !trim_blanks(items[2]).empty()) return true;
+    if (s.op_code == preempt && items.size() > 1 && upper(trim_blanks(items[1])) == "PREEM:") return true;
+  }
+  return false;
+}
+
+// The object parameters the copy needs: one per segment, or one for all.
+int object_parameter_count(const AnimState& a) {
+  const int segments = copy_segments(a);
+  return holders_sent_to_addresses(a) ? std::min(segments, 1) : segments;
+}
+
 // True when a SEIZE or PREEMPT is the next block after statement i: the
 // copy then keeps the two together, as a facility entered right after
 // ARRIVE keeps no queue of its own.
@@ -187,7 +207,7 @@ class Rewriter {
   // copies' return points, which the creation lines count with their own.
   Rewriter(Engine& e, bool dry, std::map<int, std::vector<std::string>> split_labels = {})
       : e_(e), a_(e.anim), debug_(e.ctl.debug_mode), dry_(dry), names_(model_names(a_)), taken_(names_.labels),
-        objects_(object_parameters(names_, copy_segments(a_), reserved_parameters(a_))),
+        objects_(object_parameters(names_, object_parameter_count(a_), reserved_parameters(a_))),
         split_labels_(std::move(split_labels)) {}
 
   // The labels of each segment's SPLIT return points, once run.
@@ -220,8 +240,10 @@ class Rewriter {
     else e_.ch.write(k_ani_model_unit, l);
   }
 
-  // The parameter that holds the object of segment d's transactions.
+  // The parameter that holds the object of segment d's transactions (the
+  // one of all segments where there is one).
   std::string object_of(int d) const {
+    if (objects_.size() == 1 && d >= 1) return objects_[0];
     if (d >= 1 && d <= static_cast<int>(objects_.size())) return objects_[static_cast<std::size_t>(d - 1)];
     return "P$SEG" + std::to_string(d);
   }
@@ -293,7 +315,7 @@ class Rewriter {
   void send_to(int from_segment, const Text6& target) {
     for (const AnimBlock& b : a_.blocks) {
       if (b.label != target) continue;
-      if (b.generate_segment != from_segment && b.generate_segment >= 1) {
+      if (b.generate_segment >= 1 && object_of(b.generate_segment) != object_of(from_segment)) {
         out("     LET " + object_of(b.generate_segment) + "=" + object_of(from_segment));
       }
       break;
@@ -642,7 +664,7 @@ int copy_special_statements(const AnimState& a) {
 
 std::string_view animated_copy_refusal(const Engine& e) {
   const AnimState& a = e.anim;
-  const int segments = copy_segments(a);
+  const int segments = object_parameter_count(a);
   if (segments > 0 && object_parameters(model_names(a), segments, reserved_parameters(a)).empty()) {
     return " No free parameter for automatic animation";
   }

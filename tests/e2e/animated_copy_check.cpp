@@ -27,9 +27,6 @@
 // there (0 keeps the model's own times) and holds that run to the same
 // rules.
 //
-// A model left out (k_left_out) has a fault of the copy that is not
-// mended yet.
-//
 // More generated models: KELVO_ANIM_MODELS=n runs n of them (default 120,
 // 30 with the sanitized engine, which also takes every fourth model only),
 // KELVO_ANIM_SEED=s starts their seeds at s (default 1); the seeds are
@@ -43,7 +40,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -331,15 +327,6 @@ Result check_model(const fs::path& dir, const Model& m) {
 
 // ---- The models at hand ----
 
-// Models whose copy has a fault not mended yet, each with the fault: their
-// faults are counted apart and printed, not failed. A model that animates
-// again is to be taken off this list.
-const std::map<std::string, std::string> k_left_out = {
-    // A holder pre-empted to an address in another GENERATE's blocks is
-    // placed there through that segment's parameter, which it never got.
-    {"case preempt_sends_holder_to_address", "a pre-empted holder sent into another segment has no object there"},
-};
-
 std::vector<Model> case_models() {
   std::vector<Model> out;
   std::vector<fs::path> dirs;
@@ -413,7 +400,7 @@ constexpr int k_stride = 1;
 #endif
 
 struct Tally {
-  int not_run_plainly = 0, refused = 0, animated = 0, left_out = 0;
+  int not_run_plainly = 0, refused = 0, animated = 0;
   std::vector<std::string> faults;
 };
 
@@ -424,7 +411,6 @@ Tally check_models(const std::vector<Model>& models, const std::string& folder) 
     if (n++ % k_stride != 0) continue;
     const fs::path dir = e2e::scratch_root() / "animated_copy" / folder / std::to_string(n);
     const Result r = check_model(dir, m);
-    const bool left_out = k_left_out.count(m.where) != 0;
     switch (r.outcome) {
       case Outcome::not_run_plainly:
         ++t.not_run_plainly;
@@ -436,12 +422,7 @@ Tally check_models(const std::vector<Model>& models, const std::string& folder) 
         ++t.animated;
         break;
       case Outcome::faulty:
-        if (left_out) {
-          ++t.left_out;
-          std::printf("left out: %s: %s (%s)\n", m.where.c_str(), k_left_out.at(m.where).c_str(), r.fault.c_str());
-        } else {
-          t.faults.push_back(m.where + " (" + dir.string() + "): " + r.fault);
-        }
+        t.faults.push_back(m.where + " (" + dir.string() + "): " + r.fault);
         break;
     }
   }
@@ -450,8 +431,8 @@ Tally check_models(const std::vector<Model>& models, const std::string& folder) 
 
 void report(const Tally& t) {
   for (const auto& f : t.faults) ADD_FAILURE() << f;
-  std::printf("animated %d, refused %d, left out %d, not run plainly %d, faulty %zu\n", t.animated, t.refused,
-              t.left_out, t.not_run_plainly, t.faults.size());
+  std::printf("animated %d, refused %d, not run plainly %d, faulty %zu\n", t.animated, t.refused,
+              t.not_run_plainly, t.faults.size());
 }
 
 TEST(AnimatedCopy, EveryCaseModelThatRunsAnimates) {
@@ -556,12 +537,15 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
           break;
         }
         case 4:
-          // Sending the holder elsewhere only within the segment: one that
-          // holds a facility of its own segment's.
+          // A holder sent to an address, in its own segment or another.
           if (r.chance(50)) {
             const std::string own = "OWN" + std::to_string(seg + 1);
-            add("SEIZE", own), branches.push_back({add("ADVANCE", "20,0,"), open, true}), add("RELEASE", own);
-            add("PREEMPT", own), add("ADVANCE", "1"), add("RETURN", own);
+            add("SEIZE", own), branches.push_back({add("ADVANCE", "20,0,"), open, r.chance(50)}), add("RELEASE", own);
+            if (r.chance(50)) {
+              add("PREEMPT", own), add("ADVANCE", "1"), add("RETURN", own);
+            } else {
+              branches.push_back({add("PREEMPT", own + ",,"), open, false}), add("ADVANCE", "1"), add("RETURN", own);
+            }
             break;
           }
           add("PREEMPT", fac), add("ADVANCE", "1"), add("RETURN", fac);
