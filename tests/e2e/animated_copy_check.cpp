@@ -503,8 +503,7 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
   };
   std::vector<Branch> branches;
   constexpr std::size_t open = ~std::size_t{0};
-  // A TRACE after an unlabelled WAITIF is read by the translator as a
-  // WAITIF without B operand: a model has one of the two kinds.
+  // Half the models trace.
   const bool traced = r.chance(50);
   auto add = [&](const std::string& word, const std::string& operands) {
     st.push_back({"", word, operands, "", ""});
@@ -587,7 +586,7 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
           }
           break;
         case 12:
-          add(traced ? "ADVANCE" : "WAITIF", traced ? "3" : r.chance(50) ? "X$CNT<-100" : "C1<3");
+          add("WAITIF", r.chance(50) ? "X$CNT<-100" : "C1<3");
           break;
         case 13:
           add("PRINT", r.chance(50) ? "X$CNT" : "'passed'");
