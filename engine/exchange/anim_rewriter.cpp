@@ -298,6 +298,16 @@ class Rewriter {
     else labelled_place(label);
   }
 
+  // The operation of the model's block before the statement being
+  // rewritten (0 where there is none).
+  int previous_block_code() const {
+    for (std::size_t j = index_; j-- > 0;) {
+      const int code = a_.statements[j].op_code;
+      if (code >= 1 && code < simulate && a_.statements[j].block > 0) return code;
+    }
+    return 0;
+  }
+
   void statement_error(const AnimStatement& s, std::string_view message) {
     ControlState& c = e_.ctl;
     c.current_statement.assign(s.raw);
@@ -483,7 +493,15 @@ class Rewriter {
       case advance:
         // The ADVANCE keeps its label, so the model's W$ and N$ of it count
         // as in the model; a labelled one gets its count line behind it,
-        // where transactions sent to the label pass too.
+        // where transactions sent to the label pass too. Behind a TERMINATE
+        // only the label leads to it: its place line, which no transaction
+        // would pass in front of it, follows it.
+        if (!s.label.is_blank() && previous_block_code() == terminate) {
+          out(copy_line(s));
+          place_at_block(Text6());
+          listing_line();
+          return;
+        }
         if (s.label.is_blank()) listing_line();
         place_at_block(Text6());
         out(copy_line(s));

@@ -576,7 +576,13 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
           branches.push_back({add("GOTO", r.chance(50) ? "" : ",.4"), open, false});
           break;
         case 11:
-          if (r.chance(40)) {
+          if (r.chance(15)) {
+            // The parent ends; its copy goes on at the labelled ADVANCE
+            // behind the TERMINATE, which only the label leads to.
+            const std::size_t b = add("SPLIT", "1,");
+            add("TERMINATE", "");
+            branches.push_back({b, add("ADVANCE", "2"), false});
+          } else if (r.chance(40)) {
             // Parent and copies meet at an ASSEMBLE right behind the SPLIT.
             const bool two = r.chance(30);
             const std::size_t b = add("SPLIT", std::string(two ? "2" : "1") + (numbered ? ",,P3" : ","));
