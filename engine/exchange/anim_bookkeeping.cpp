@@ -141,15 +141,12 @@ bool is_parameter(std::string_view t) {
   return t.size() >= 2 && t[0] == 'P' && (t[1] == '$' || is_digit_char(t[1]));
 }
 
-// A LET of the copy's object parameter: given its number from its
-// creation line's entry count (FIGd LET P$SEGd=N$FIGd...), taken from
-// another segment's parameter (LET P$SEG2=P$SEG1), or raised by 10000 for
-// a SPLIT copy (LET+ P$SEGd,10000); the parameter may be a Pj.
+// A LET of the copy's object parameter: given its number from the entry
+// counts of a creation line or a SPLIT copy's return point, its own first
+// (FIGd LET P$SEGd=N$FIGd..., GOTn LET P$SEGd=N$GOTn+N$FIGd), worked on
+// further (LET P$SEGd=P$SEGd*5...) or taken from another segment's
+// parameter (LET P$SEG2=P$SEG1); the parameter may be a Pj.
 bool sets_object(const AnimStatement& s, std::string_view ops) {
-  if (s.op_code == let_plus) {
-    const std::size_t comma = ops.find(',');
-    return comma != std::string_view::npos && is_parameter(ops.substr(0, comma)) && ops.substr(comma) == ",10000";
-  }
   if (s.op_code != let) return false;
   const std::size_t eq = ops.find('=');
   if (eq == std::string_view::npos || !is_parameter(ops.substr(0, eq))) return false;
@@ -169,7 +166,10 @@ bool added_to_copy(AnimState& a, const AnimStatement& s) {
   const std::string_view label = s.label.trimmed();
   const bool object_set = sets_object(s, ops);
   const bool return_place = s.op_code == anim && ops.find(",GOT") != std::string::npos;
-  if (!label.empty() && ((s.op_code == let_plus && object_set) || return_place)) a.copy_return_label = s.label;
+  // A labelled object line that does not follow a GENERATE (a creation
+  // line does) opens a SPLIT copy's return point.
+  const bool after_generate = !a.statements.empty() && a.statements.back().op_code == generate;
+  if (!label.empty() && ((object_set && !after_generate) || return_place)) a.copy_return_label = s.label;
   if (!a.copy_return_label.is_blank()) {
     if (s.op_code == go_to) a.copy_return_targets.emplace_back(a.copy_return_label, target_name(ops));
     return true;

@@ -7,6 +7,7 @@
 // it elsewhere, and destroy it at its TERMINATE.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -166,6 +167,26 @@ std::vector<std::string> object_parameters(const ModelNames& m, int segments, in
 
 int copy_segments(const AnimState& a) { return std::clamp(a.segment_count, 0, k_anim_segment_limit); }
 
+// True when a pre-empted holder may be sent to an address (PREEMPT
+// f,,ADDR or f,PREEM:, ADVANCE A,B,ADDR): the holder may be any
+// segment's transaction and is sent without passing a line of the copy,
+// so all segments keep their objects in one parameter.
+bool holders_sent_to_addresses(const AnimState& a) {
+  for (const AnimStatement& s : a.statements) {
+    if (s.op_code != preempt && s.op_code != advance) continue;
+    const std::vector<std::string> items = operand_items(s.operands);
+    if (items.size() > 2 && !trim_blanks(items[2]).empty()) return true;
+    if (s.op_code == preempt && items.size() > 1 && upper(trim_blanks(items[1])) == "PREEM:") return true;
+  }
+  return false;
+}
+
+// The object parameters the copy needs: one per segment, or one for all.
+int object_parameter_count(const AnimState& a) {
+  const int segments = copy_segments(a);
+  return holders_sent_to_addresses(a) ? std::min(segments, 1) : segments;
+}
+
 // True when a SEIZE or PREEMPT is the next block after statement i: the
 // copy then keeps the two together, as a facility entered right after
 // ARRIVE keeps no queue of its own.
@@ -182,9 +203,21 @@ bool joins_line(const AnimStatement& s) { return s.op_code == arrive || upper(tr
 
 class Rewriter {
  public:
-  explicit Rewriter(Engine& e)
-      : e_(e), a_(e.anim), debug_(e.ctl.debug_mode), names_(model_names(a_)), taken_(names_.labels),
-        objects_(object_parameters(names_, copy_segments(a_), reserved_parameters(a_))) {}
+  // A rewriter that writes nothing (`dry`) finds the labels of the SPLIT
+  // copies' return points, which the creation lines count with their own.
+  Rewriter(Engine& e, bool dry, std::map<int, std::vector<std::string>> split_labels = {})
+      : e_(e), a_(e.anim), debug_(e.ctl.debug_mode), dry_(dry), names_(model_names(a_)), taken_(names_.labels),
+        objects_(object_parameters(names_, object_parameter_count(a_), reserved_parameters(a_))),
+        split_labels_(std::move(split_labels)) {}
+
+  // The labels of each segment's SPLIT return points, once run.
+  std::map<int, std::vector<std::string>> split_labels() const {
+    std::map<int, std::vector<std::string>> labels;
+    for (const ReturnPoint& r : returns_) {
+      if (r.from_split) labels[r.segment].push_back(r.label);
+    }
+    return labels;
+  }
 
   void run() {
     for (std::size_t i = 0; i < a_.statements.size(); ++i) {
@@ -200,14 +233,17 @@ class Rewriter {
   // A line that began with EX would be read as an EX statement: it is
   // written one column to the right, where a label still is one.
   void out(std::string_view line) {
+    if (dry_) return;
     const std::string_view l = trim_right(line);
     const bool ex = l.size() >= 2 && upcased(l[0]) == 'E' && upcased(l[1]) == 'X';
     if (ex && l.size() < k_statement_width) e_.ch.write(k_ani_model_unit, " " + std::string(l));
     else e_.ch.write(k_ani_model_unit, l);
   }
 
-  // The parameter that holds the object of segment d's transactions.
+  // The parameter that holds the object of segment d's transactions (the
+  // one of all segments where there is one).
   std::string object_of(int d) const {
+    if (objects_.size() == 1 && d >= 1) return objects_[0];
     if (d >= 1 && d <= static_cast<int>(objects_.size())) return objects_[static_cast<std::size_t>(d - 1)];
     return "P$SEG" + std::to_string(d);
   }
@@ -262,6 +298,16 @@ class Rewriter {
     else labelled_place(label);
   }
 
+  // The operation of the model's block before the statement being
+  // rewritten (0 where there is none).
+  int previous_block_code() const {
+    for (std::size_t j = index_; j-- > 0;) {
+      const int code = a_.statements[j].op_code;
+      if (code >= 1 && code < simulate && a_.statements[j].block > 0) return code;
+    }
+    return 0;
+  }
+
   void statement_error(const AnimStatement& s, std::string_view message) {
     e_.diag.current_statement.assign(s.raw);
     begin_statement_diagnostics(e_);
@@ -278,7 +324,7 @@ class Rewriter {
   void send_to(int from_segment, const Text6& target) {
     for (const AnimBlock& b : a_.blocks) {
       if (b.label != target) continue;
-      if (b.generate_segment != from_segment && b.generate_segment >= 1) {
+      if (b.generate_segment >= 1 && object_of(b.generate_segment) != object_of(from_segment)) {
         out("     LET " + object_of(b.generate_segment) + "=" + object_of(from_segment));
       }
       break;
@@ -331,23 +377,58 @@ class Rewriter {
     return fresh_name(taken_, "G" + tail);
   }
 
-  // The number of segment d's k-th object (k = N$FIGd, the entries of its
-  // creation line): k + 1000 (d - 1) + 1000 (m - 1) q, with q = (k - 1)
-  // div 1000 and m the count of segments rounded up to 1, 2, 5 or 10.
-  // Segment d takes the d-th thousand of every m thousand numbers, so no
-  // two segments' objects share one, whatever the counts; m divides 10, so
-  // a SPLIT copy (its parent's number + 10000) stays among the numbers of
-  // its parent's segment. Written with r = (k - 1) % 1000, as the model's
-  // expressions have no integer division: m k - (m - 1) r + 1000 (d - 1) - (m - 1).
-  std::string object_number(int d, const std::string& creation_label) const {
-    const int segments = std::clamp(a_.segment_count, 1, k_anim_segment_limit);
-    const int m = segments == 1 ? 1 : segments == 2 ? 2 : segments <= 5 ? 5 : 10;
-    const std::string k = "N$" + creation_label;
+  // The number of segment d's k-th object: k + 1000 (d - 1) + 1000 (m - 1)
+  // q, with q = (k - 1) div 1000 and m the count of segments rounded up to
+  // 1, 2, 5 or 10. Segment d takes the d-th thousand of every m thousand
+  // numbers, so no two segments' objects share one, whatever the counts.
+  // Written with r = (k - 1) % 1000, as the model's expressions have no
+  // integer division: m k - (m - 1) r + 1000 (d - 1) - (m - 1).
+  static int number_spread(int segments) {
+    segments = std::clamp(segments, 1, k_anim_segment_limit);
+    return segments == 1 ? 1 : segments == 2 ? 2 : segments <= 5 ? 5 : 10;
+  }
+  std::string object_number(int d, const std::string& k) const {
+    const int m = number_spread(a_.segment_count);
     if (m == 1) return k;
     const int offset = 1000 * (d - 1) - (m - 1);
     std::string value = k + "*" + std::to_string(m) + "-(" + k + "-1)%1000";
     if (m > 2) value += "*" + std::to_string(m - 1);
     return value + (offset < 0 ? "-" : "+") + std::to_string(std::abs(offset));
+  }
+
+  // The line labelled `label` (a creation line FIGd, or a SPLIT copy's
+  // return point) that gives segment d's object parameter the number of
+  // the segment's next object. k counts the segment's objects: the
+  // entries of its creation line and of its SPLIT copies' return points
+  // together, so every creation and every copy takes a number of its own.
+  // A segment without SPLIT copies counts its creation line alone, in one
+  // line; otherwise the sum is taken first (over as many lines as it needs,
+  // the label's own count first) and numbered in a line of its own.
+  void number_object(int d, const std::string& label) {
+    const std::string p = object_of(d);
+    std::vector<std::string> counts{"N$" + label};
+    const auto add = [&](const std::string& l) {
+      if (l != label) counts.push_back("N$" + l);
+    };
+    add(creation_labels_[d]);
+    if (const auto it = split_labels_.find(d); it != split_labels_.end()) {
+      for (const std::string& l : it->second) add(l);
+    }
+    const std::string lead = label.size() <= 4 ? io::read_a(label, 4) + "  " : label + " ";
+    if (counts.size() == 1) {
+      out(lead + "LET " + p + "=" + object_number(d, counts[0]));
+      return;
+    }
+    std::string line = lead + "LET " + p + "=" + counts[0];
+    for (std::size_t i = 1; i < counts.size(); ++i) {
+      if (line.size() + 1 + counts[i].size() > k_statement_width) {
+        out(line);
+        line = "     LET " + p + "=" + p;
+      }
+      line += "+" + counts[i];
+    }
+    out(line);
+    if (number_spread(a_.segment_count) > 1) out("     LET " + p + "=" + object_number(d, p));
   }
 
   void rewrite(const AnimStatement& s) {
@@ -403,14 +484,23 @@ class Rewriter {
           // objects) and names the segment's class.
           const std::string d = std::to_string(segment_);
           const std::string label = fresh_name(taken_, "FIG" + d);
-          out(io::read_a(label, 4) + "  LET " + object() + "=" + object_number(segment_, label));
+          creation_labels_[segment_] = label;
+          number_object(segment_, label);
           out("      ANIM CREATE," + object() + ",FIG" + d);
         }
         return;
       case advance:
         // The ADVANCE keeps its label, so the model's W$ and N$ of it count
         // as in the model; a labelled one gets its count line behind it,
-        // where transactions sent to the label pass too.
+        // where transactions sent to the label pass too. Behind a TERMINATE
+        // only the label leads to it: its place line, which no transaction
+        // would pass in front of it, follows it.
+        if (!s.label.is_blank() && previous_block_code() == terminate) {
+          out(copy_line(s));
+          place_at_block(Text6());
+          listing_line();
+          return;
+        }
         if (s.label.is_blank()) listing_line();
         place_at_block(Text6());
         out(copy_line(s));
@@ -503,7 +593,7 @@ class Rewriter {
       const std::string d = std::to_string(r.segment);
       const std::string obj = object_of(r.segment);
       if (r.from_split) {
-        out(r.label + " LET+ " + obj + ",10000");
+        number_object(r.segment, r.label);
         out("ANIM CREATE," + obj + ",FIG" + d);
         out("ANIM COLOR," + obj + ",7");
         out(" ANIM PLACE," + obj + ",GOT" + n);
@@ -518,9 +608,12 @@ class Rewriter {
   Engine& e_;
   AnimState& a_;
   bool debug_;
+  bool dry_;
   ModelNames names_;
   std::set<std::string> taken_;       // labels of the model and of the copy so far
   std::vector<std::string> objects_;  // object parameter of segment 1, 2, ...
+  std::map<int, std::vector<std::string>> split_labels_;  // SPLIT return points of segment d
+  std::map<int, std::string> creation_labels_;            // creation line of segment d
   std::size_t index_ = 0;             // the statement being rewritten
   int block_ = 0;
   int segment_ = 0;
@@ -588,7 +681,7 @@ int copy_special_statements(const AnimState& a) {
 
 std::string_view animated_copy_refusal(const Engine& e) {
   const AnimState& a = e.anim;
-  const int segments = copy_segments(a);
+  const int segments = object_parameter_count(a);
   if (segments > 0 && object_parameters(model_names(a), segments, reserved_parameters(a)).empty()) {
     return " No free parameter for automatic animation";
   }
@@ -618,7 +711,9 @@ void rewrite_model_for_animation(Engine& e) {
   }
   const Text125 ani = animated_model_name(e);
   e.ch.open_new(k_ani_model_unit, ani.trimmed());
-  Rewriter(e).run();
+  Rewriter dry(e, true);
+  dry.run();
+  Rewriter(e, false, dry.split_labels()).run();
   copy_lines_after_end(e);
   e.ch.close(k_ani_model_unit);
   // Nothing runs without the animated model: the trace file it would have

@@ -101,7 +101,7 @@ void close_graph_files(Engine& e) {
 void write_tex_file(Engine& e) {
   const int unit = e.ctl.unit_base + io::offset::text_insert;
   e.ch.close(unit);
-  const std::string name = model_file_name(e, "tex");
+  const std::string name = model_input_file_name(e, "tex");
   if (!e.ch.open_read(unit, name)) {
     write_console_message(e, " Error in file " + name);
     stop_program(e);

@@ -100,4 +100,8 @@ std::string model_file_name(Engine& e, std::string_view extension) {
   return std::string(model_name_with_extension(e, extension).trimmed());
 }
 
+std::string model_input_file_name(Engine& e, std::string_view extension) {
+  return std::string(user_model_name_with_extension(e, extension).trimmed());
+}
+
 }  // namespace kelvo

@@ -47,5 +47,9 @@ Text129 model_name_with_extension(Engine& e, std::string_view ext);
 Text129 user_model_name_with_extension(Engine& e, std::string_view ext);
 // The same as a path.
 std::string model_file_name(Engine& e, std::string_view extension);
+// A file the user supplies beside the model (its text insert, its
+// decisions): named after the user's model also while the animated copy
+// runs, which reads the model's files, not files named after the copy.
+std::string model_input_file_name(Engine& e, std::string_view extension);
 
 }  // namespace kelvo

@@ -116,6 +116,10 @@ bool first_of_two_is_label(Engine& e, int p, int q, int& result) {
     } else {
       call = experi_operand_error(e, p);
     }
+    // A TRACE or EXPERI call is checked as the program call it becomes, not
+    // by the entry of an earlier statement (an unlabelled WAITIF's would
+    // ask it for a B operand).
+    if (call && text != "INPUT ") e.cs.stmt.stmt_op = label_entry(bc::special);
     if (call && text != "TRACE ") list_as_written(e, written, "", trim_blanks(text), q + 1);
     syn.operand_check_due = call;
     result = call ? 1 : 0;

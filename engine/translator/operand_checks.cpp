@@ -124,7 +124,7 @@ bool add_valut_statement(Engine& e, int4 name) {
 }
 
 void open_input_data_file(Engine& e) {
-  const std::string name = model_file_name(e, "DEC");
+  const std::string name = model_input_file_name(e, "DEC");
   if (!io::Channels::exists(name)) return;
   e.flow.input.input_file_open = e.ch.open_read(e.ctl.unit_base + io::offset::input_data, name);
 }
@@ -174,7 +174,7 @@ void read_input_file(Engine& e) {
   const int unit = e.ctl.unit_base + io::offset::input_data;
   if (!in.input_file_open) open_input_data_file(e);
   if (!in.input_file_open) {
-    e.ch.write(open_error_unit(e), io::Rec().lit(" Missing file: ").lit(model_file_name(e, "DEC")));
+    e.ch.write(open_error_unit(e), io::Rec().lit(" Missing file: ").lit(model_input_file_name(e, "DEC")));
     flag_error_without_hint(e, "");
     return;
   }

@@ -204,7 +204,7 @@ ProgramArgs compile_time_arguments(Engine& e, int k) {
 // kept one line further down.
 void keep_decision(Engine& e, int d, real8 v) {
   if (e.ctl.experi_present) d += 1;
-  const std::string name = model_file_name(e, "DEC");
+  const std::string name = model_input_file_name(e, "DEC");
   const int unit = e.ctl.unit_base + io::offset::input_data;
   auto& in = e.flow.input;
   e.ch.close(unit);

@@ -27,10 +27,6 @@
 // there (0 keeps the model's own times) and holds that run to the same
 // rules.
 //
-// A model left out (k_left_out) has a fault of the copy that is not
-// mended yet; the generator leaves out what those faults would trip on
-// (k_split_copies_numbered_apart).
-//
 // More generated models: KELVO_ANIM_MODELS=n runs n of them (default 120,
 // 30 with the sanitized engine, which also takes every fourth model only),
 // KELVO_ANIM_SEED=s starts their seeds at s (default 1); the seeds are
@@ -44,7 +40,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -332,25 +327,6 @@ Result check_model(const fs::path& dir, const Model& m) {
 
 // ---- The models at hand ----
 
-// Models whose copy has a fault not mended yet, each with the fault: their
-// faults are counted apart and printed, not failed. A model that animates
-// again is to be taken off this list.
-const std::map<std::string, std::string> k_left_out = {
-    // A SPLIT copy is numbered as its parent plus 10000: a parent that
-    // makes two copies alive at once (SPLIT 2, or one SPLIT passed twice,
-    // or more than 10000 objects) makes two objects of one number.
-    {"case assemble_family_freed_whatever_the_order", "SPLIT copies of one parent share a number"},
-    {"case flow_split_serials_and_assemble", "SPLIT copies of one parent share a number"},
-    {"example twostage.txt", "SPLIT copies of one parent share a number"},
-    {"docs reference.md tour.txt", "SPLIT copies of one parent share a number"},
-    // A holder pre-empted to an address in another GENERATE's blocks is
-    // placed there through that segment's parameter, which it never got.
-    {"case preempt_sends_holder_to_address", "a pre-empted holder sent into another segment has no object there"},
-    // HELP GTEXT reads the text file named after the model; the copy's run
-    // looks for the one named after the copy (MANI.tex).
-    {"case text_insert_first_ten_lines", "the copy reads side files under its own name"},
-};
-
 std::vector<Model> case_models() {
   std::vector<Model> out;
   std::vector<fs::path> dirs;
@@ -424,7 +400,7 @@ constexpr int k_stride = 1;
 #endif
 
 struct Tally {
-  int not_run_plainly = 0, refused = 0, animated = 0, left_out = 0;
+  int not_run_plainly = 0, refused = 0, animated = 0;
   std::vector<std::string> faults;
 };
 
@@ -435,7 +411,6 @@ Tally check_models(const std::vector<Model>& models, const std::string& folder) 
     if (n++ % k_stride != 0) continue;
     const fs::path dir = e2e::scratch_root() / "animated_copy" / folder / std::to_string(n);
     const Result r = check_model(dir, m);
-    const bool left_out = k_left_out.count(m.where) != 0;
     switch (r.outcome) {
       case Outcome::not_run_plainly:
         ++t.not_run_plainly;
@@ -447,12 +422,7 @@ Tally check_models(const std::vector<Model>& models, const std::string& folder) 
         ++t.animated;
         break;
       case Outcome::faulty:
-        if (left_out) {
-          ++t.left_out;
-          std::printf("left out: %s: %s (%s)\n", m.where.c_str(), k_left_out.at(m.where).c_str(), r.fault.c_str());
-        } else {
-          t.faults.push_back(m.where + " (" + dir.string() + "): " + r.fault);
-        }
+        t.faults.push_back(m.where + " (" + dir.string() + "): " + r.fault);
         break;
     }
   }
@@ -461,8 +431,8 @@ Tally check_models(const std::vector<Model>& models, const std::string& folder) 
 
 void report(const Tally& t) {
   for (const auto& f : t.faults) ADD_FAILURE() << f;
-  std::printf("animated %d, refused %d, left out %d, not run plainly %d, faulty %zu\n", t.animated, t.refused,
-              t.left_out, t.not_run_plainly, t.faults.size());
+  std::printf("animated %d, refused %d, not run plainly %d, faulty %zu\n", t.animated, t.refused,
+              t.not_run_plainly, t.faults.size());
 }
 
 TEST(AnimatedCopy, EveryCaseModelThatRunsAnimates) {
@@ -500,10 +470,6 @@ struct Statement {
   std::string target;  // a branch's address, filled once the labels are known
 };
 
-// A SPLIT copy is numbered as its parent plus 10000, so a parent passes
-// at most one SPLIT, making one copy, until copies are numbered apart.
-constexpr bool k_split_copies_numbered_apart = false;
-
 // A model that runs plainly and that the animation does not refuse: up to
 // seven GENERATE segments of units (a delay, a facility or storage held
 // and given back, a queue, a pre-emption, an ADVANCE with an address for
@@ -537,9 +503,7 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
   };
   std::vector<Branch> branches;
   constexpr std::size_t open = ~std::size_t{0};
-  bool split_made = false;
-  // A TRACE after an unlabelled WAITIF is read by the translator as a
-  // WAITIF without B operand: a model has one of the two kinds.
+  // Half the models trace.
   const bool traced = r.chance(50);
   auto add = [&](const std::string& word, const std::string& operands) {
     st.push_back({"", word, operands, "", ""});
@@ -572,12 +536,15 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
           break;
         }
         case 4:
-          // Sending the holder elsewhere only within the segment: one that
-          // holds a facility of its own segment's.
+          // A holder sent to an address, in its own segment or another.
           if (r.chance(50)) {
             const std::string own = "OWN" + std::to_string(seg + 1);
-            add("SEIZE", own), branches.push_back({add("ADVANCE", "20,0,"), open, true}), add("RELEASE", own);
-            add("PREEMPT", own), add("ADVANCE", "1"), add("RETURN", own);
+            add("SEIZE", own), branches.push_back({add("ADVANCE", "20,0,"), open, r.chance(50)}), add("RELEASE", own);
+            if (r.chance(50)) {
+              add("PREEMPT", own), add("ADVANCE", "1"), add("RETURN", own);
+            } else {
+              branches.push_back({add("PREEMPT", own + ",,"), open, false}), add("ADVANCE", "1"), add("RETURN", own);
+            }
             break;
           }
           add("PREEMPT", fac), add("ADVANCE", "1"), add("RETURN", fac);
@@ -609,21 +576,23 @@ std::string generated_model(std::uint32_t seed, bool& debug) {
           branches.push_back({add("GOTO", r.chance(50) ? "" : ",.4"), open, false});
           break;
         case 11:
-          if (split_made && !k_split_copies_numbered_apart) {
-            add("ADVANCE", "1");
-            break;
-          }
-          split_made = true;
-          if (r.chance(40)) {
-            // Parent and copy meet at an ASSEMBLE right behind the SPLIT.
-            const std::size_t b = add("SPLIT", numbered ? "1,,P3" : "1,");
-            branches.push_back({b, add("ASSEMBLE", "2"), false});
+          if (r.chance(15)) {
+            // The parent ends; its copy goes on at the labelled ADVANCE
+            // behind the TERMINATE, which only the label leads to.
+            const std::size_t b = add("SPLIT", "1,");
+            add("TERMINATE", "");
+            branches.push_back({b, add("ADVANCE", "2"), false});
+          } else if (r.chance(40)) {
+            // Parent and copies meet at an ASSEMBLE right behind the SPLIT.
+            const bool two = r.chance(30);
+            const std::size_t b = add("SPLIT", std::string(two ? "2" : "1") + (numbered ? ",,P3" : ","));
+            branches.push_back({b, add("ASSEMBLE", two ? "3" : "2"), false});
           } else {
-            branches.push_back({add("SPLIT", "1,"), open, false});
+            branches.push_back({add("SPLIT", r.chance(30) ? "2," : "1,"), open, false});
           }
           break;
         case 12:
-          add(traced ? "ADVANCE" : "WAITIF", traced ? "3" : r.chance(50) ? "X$CNT<-100" : "C1<3");
+          add("WAITIF", r.chance(50) ? "X$CNT<-100" : "C1<3");
           break;
         case 13:
           add("PRINT", r.chance(50) ? "X$CNT" : "'passed'");

@@ -111,7 +111,9 @@ TEST_F(AnimatedRun, ObjectsFollowTheirTransactionsAcrossSegments) {
   }
   EXPECT_EQ(created.size(), 12u) << atf;
   EXPECT_EQ(created, destroyed);
-  EXPECT_EQ(created.count(10003), 1u);  // the SPLIT copy of segment 1's third object
+  // The SPLIT is segment 3's: its one creation is 2001 (the third thousand
+  // of every five), its five copies 2002 to 2006.
+  for (int object = 2001; object <= 2006; ++object) EXPECT_EQ(created.count(object), 1u) << object;
   EXPECT_NE(read_file("M.ANI").find("\n     LET P$SEG2=P$SEG1\n     GOTO TWO\n"), std::string::npos);
   for (const auto& [object, n] : created) EXPECT_EQ(n, 1) << object;
 }
