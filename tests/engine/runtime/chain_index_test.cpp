@@ -8,14 +8,8 @@
 namespace kelvo::test {
 namespace {
 
-class ChainIndexUse : public RuntimeTest {
+class ChainIndexUse : public EmptyChainsTest {
  protected:
-  void SetUp() override {
-    RuntimeTest::SetUp();
-    e->ent.par.param_count = 2;
-    e->ent.st.station_name_count = 3;
-    start_run_transactions(*e);  // no GENERATE blocks: empty chains
-  }
   // Files n waiters on chain k, waiter i with priority i * step (0: all
   // equal, each behind the last; 1: each outranks every one before it).
   void file_waiters(int k, int n, double step) {

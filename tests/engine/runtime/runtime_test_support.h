@@ -16,6 +16,7 @@
 
 #include "driver/engine_entry.h"
 #include "model/engine.h"
+#include "runtime/transaction_store.h"
 
 namespace kelvo::test {
 
@@ -100,6 +101,18 @@ class RuntimeTest : public ::testing::Test {
   std::istringstream in;
   std::ostringstream out;
   std::unique_ptr<Engine> e;
+};
+
+// A run set up with empty chains (no GENERATE blocks): transactions of
+// two parameters, three stations.
+class EmptyChainsTest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    e->ent.par.param_count = 2;
+    e->ent.st.station_name_count = 3;
+    start_run_transactions(*e);
+  }
 };
 
 // A scratch directory that is the working directory for one test.

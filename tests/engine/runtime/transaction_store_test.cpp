@@ -12,14 +12,8 @@
 namespace kelvo::test {
 namespace {
 
-class Chains : public RuntimeTest {
+class Chains : public EmptyChainsTest {
  protected:
-  void SetUp() override {
-    RuntimeTest::SetUp();
-    e->ent.par.param_count = 2;
-    e->ent.st.station_name_count = 3;
-    start_run_transactions(*e);  // no GENERATE blocks: empty chains
-  }
   // Files a transaction with a tag in parameter 1.
   void file(int chain, float time, double priority, int tag) {
     auto& c = e->act.cur_txn;
